@@ -1,0 +1,3 @@
+#include "core/AssemblyFrame.h"
+
+CAssemblyFrame* g_pAssemblyFrame = nullptr;
