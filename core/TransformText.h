@@ -105,3 +105,8 @@ void TrimLeftSpaces(std::string& text);
 void TrimRightSpaces(std::string& text);
 // Splits an id list at blanks; runs of blanks give no empty items.
 std::vector<std::string> SplitIdList(std::string_view text);
+
+// A warning row about model data in the built-in text of the interface
+// language (Chinese for language 0, English otherwise); nothing without a
+// frame.
+void ReportModelWarning(const std::string& chinese, const std::string& english);
