@@ -1,0 +1,199 @@
+#include "core/AssemblyModel.h"
+
+#include <AIS_ListOfInteractive.hxx>
+#include <SelectMgr_EntityOwner.hxx>
+
+#include "core/KvtModel.h"
+#include "core/Shapes.h"
+#include "platform/Paths.h"
+
+namespace {
+
+template <class T>
+void DeleteAll(std::vector<T*>& items) {
+  for (T* item : items) delete item;
+  items.clear();
+}
+
+}  // namespace
+
+AssemblyModel::~AssemblyModel() { Clear(); }
+
+void AssemblyModel::Init() {
+  m_toolModels.clear();
+  m_tools.clear();
+  m_libraryParts.clear();
+  m_libraryRefs.clear();
+  m_viewStates.clear();
+  m_parts.clear();
+  m_components.clear();
+  m_currentProcedure = AssemblyProcedure{};
+  m_procedures.clear();
+  m_currentProcedureIndex = -1;
+  m_movingObject = nullptr;
+  m_currentComponent = nullptr;
+  m_allComponentsDone = 0;
+  m_frameCounter = 0;
+  m_step = 0;
+  m_frame = 0;
+  m_explodeCounter = 0;
+  m_hasExplodedView = 0;
+}
+
+void AssemblyModel::Clear() {
+  // Erased objects (candidate and tool shapes) stay in the context until
+  // removed, so everything it holds goes, displayed or not.
+  if (!m_context.IsNull()) m_context->RemoveAll(false);
+  ClearParts();
+  DeleteAll(m_libraryParts);
+  DeleteAll(m_libraryRefs);
+  ClearComponents();
+  ClearProcedures();
+  ClearTools();
+  ClearShapeSet();
+  m_movingObject = nullptr;
+  m_currentComponent = nullptr;
+  m_allComponentsDone = 0;
+  m_frameCounter = 0;
+  m_step = 0;
+  m_frame = 0;
+  m_explodeCounter = 0;
+  DeleteAll(m_viewStates);
+  m_hasExplodedView = 0;
+}
+
+void AssemblyModel::ClearParts() {
+  if (m_movingObject && m_movingObject->IsPart()) m_movingObject = nullptr;
+  DeleteAll(m_parts);
+}
+
+void AssemblyModel::ClearComponents() {
+  if (m_movingObject && m_movingObject->IsComponent()) m_movingObject = nullptr;
+  m_currentComponent = nullptr;
+  DeleteAll(m_components);
+}
+
+void AssemblyModel::ClearProcedures() {
+  for (AssemblyProcedure& p : m_procedures) DeleteAll(p.steps);
+  m_procedures.clear();
+  // The current procedure shares its steps with the list: they are gone.
+  m_currentProcedure = AssemblyProcedure{};
+  m_currentProcedureIndex = -1;
+}
+
+void AssemblyModel::ClearTools() {
+  DeleteAll(m_toolModels);
+  DeleteAll(m_tools);
+}
+
+KVT::ToolObject* AssemblyModel::FindToolById(const std::string& id) const {
+  for (KVT::ToolObject* t : m_tools)
+    if (qm::EqualsNoCase(t->m_id, id)) return t;
+  return nullptr;
+}
+
+KVT::ToolObject* AssemblyModel::FindToolByName(const std::string& name) const {
+  for (KVT::ToolObject* t : m_tools)
+    if (qm::EqualsNoCase(t->m_name, name)) return t;
+  return nullptr;
+}
+
+KVT::ToolModel* AssemblyModel::FindToolModelById(const std::string& id) const {
+  for (KVT::ToolModel* m : m_toolModels)
+    if (qm::EqualsNoCase(m->m_id, id)) return m;
+  return nullptr;
+}
+
+KVT::LibraryPart* AssemblyModel::FindLibraryPartById(const std::string& id) const {
+  for (KVT::LibraryPart* p : m_libraryParts)
+    if (qm::EqualsNoCase(p->m_id, id)) return p;
+  return nullptr;
+}
+
+KVT::LibraryRef* AssemblyModel::FindLibraryRefById(const std::string& id) const {
+  for (KVT::LibraryRef* r : m_libraryRefs)
+    if (qm::EqualsNoCase(r->m_id, id)) return r;
+  return nullptr;
+}
+
+KVT::ViewState* AssemblyModel::FindViewState(const std::string& name) const {
+  for (KVT::ViewState* v : m_viewStates)
+    if (qm::EqualsNoCase(v->m_name, name)) return v;
+  return nullptr;
+}
+
+bool AssemblyModel::SelectProcedure(int index) {
+  if (index < 0 || index >= static_cast<int>(m_procedures.size())) return false;
+  if (index != m_currentProcedureIndex) {
+    m_currentProcedure = m_procedures[static_cast<size_t>(index)];
+    m_currentProcedureIndex = index;
+  }
+  return true;
+}
+
+namespace {
+
+bool DependenciesAssembled(const KVT::AssemblyObject* object) {
+  for (const KVT::AssemblyObject* d : object->m_dependencies)
+    if (!d->ASSEMBLED) return false;
+  return true;
+}
+
+// Builds the reference shape of a new candidate and has the context prepare
+// its presentation, so the first click finds it ready.
+void PrepareCandidate(const Handle(AIS_InteractiveContext) & context, KVT::AssemblyObject* object) {
+  if (!object->m_refShape.IsNull()) return;
+  if (!BindObjectShape(object) || context.IsNull()) return;
+  context->Display(object->m_refShape, AIS_Shaded, 0, false);
+  context->Erase(object->m_refShape, false);
+}
+
+}  // namespace
+
+void AssemblyModel::MarkCandidates(const std::string& elementId) {
+  for (KVT::ModelPart* part : m_parts) {
+    bool match = part->m_libraryPart && qm::EqualsNoCase(part->m_libraryPart->m_id, elementId) && !part->ASSEMBLED &&
+                 DependenciesAssembled(part);
+    part->CandidateFlag = match ? 1 : 0;
+    if (match) PrepareCandidate(m_context, part);
+  }
+  for (KVT::Component* comp : m_components) {
+    bool match = qm::EqualsNoCase(comp->m_id, elementId) && !comp->ASSEMBLED && DependenciesAssembled(comp);
+    comp->CandidateFlag = match ? 1 : 0;
+    if (match) PrepareCandidate(m_context, comp);
+  }
+}
+
+void AssemblyModel::ShowCandidates(bool show) {
+  if (m_context.IsNull()) return;
+  auto apply = [&](KVT::AssemblyObject* object) {
+    if (!object->CandidateFlag) return;
+    if (object->m_refShape.IsNull() && !BindObjectShape(object)) return;
+    if (show)
+      m_context->Display(object->m_refShape, AIS_Shaded, 0, false);
+    else
+      m_context->Erase(object->m_refShape, false);
+  };
+  for (KVT::ModelPart* part : m_parts) apply(part);
+  for (KVT::Component* comp : m_components) apply(comp);
+}
+
+bool AssemblyModel::IsModelShape(const Handle(AIS_InteractiveObject) & object) const {
+  if (object.IsNull()) return false;
+  for (const KVT::ModelPart* part : m_parts)
+    if (part->m_refShape == object) return true;
+  for (const KVT::Component* comp : m_components)
+    if (comp->m_refShape == object) return true;
+  return false;
+}
+
+Handle(AIS_Shape) AssemblyModel::PickAt(const Handle(V3d_View) & view, int x, int y) {
+  Handle(AIS_Shape) picked;
+  if (m_context.IsNull() || view.IsNull()) return picked;
+  ShowCandidates(true);
+  m_context->MoveTo(x, y, view, false);
+  m_context->MoveTo(x, y, view, false);
+  if (m_context->HasDetected()) picked = Handle(AIS_Shape)::DownCast(m_context->DetectedInteractive());
+  ShowCandidates(false);
+  return picked;
+}

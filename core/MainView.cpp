@@ -1,0 +1,3 @@
+#include "core/MainView.h"
+
+IMainView* g_pMainView = nullptr;

@@ -1,0 +1,28 @@
+#pragma once
+// What the core asks of the main 3-D view. The view implements it and sets
+// g_pMainView once it exists; until then (and in tests) the core runs
+// without a view.
+namespace KVT {
+class ViewState;
+}
+
+class IMainView {
+ public:
+  virtual ~IMainView() = default;
+  // Fit the whole scene (coefficient 0.01, no Z fit), then Z-fit, redraw.
+  virtual void FitAll() = 0;
+  // Start a camera flight to a stored view.
+  virtual void FlyTo(const KVT::ViewState& view) = 0;
+  // A camera flight is running; playback waits for it.
+  virtual bool IsFlying() const = 0;
+  // Invalidate the view window and repaint it at once.
+  virtual void Redraw() = 0;
+  // Stop the assembly, take-off, exploded-view and playback timers.
+  virtual void StopAnimationTimers() = 0;
+  // Start one of the main view's animation timers (platform/SharedIds.h ids).
+  virtual void StartAnimationTimer(unsigned timerId) = 0;
+  // Wait and arrow cursors around long work.
+  virtual void SetWaitCursor(bool wait) = 0;
+};
+
+extern IMainView* g_pMainView;

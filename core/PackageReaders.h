@@ -1,0 +1,23 @@
+#pragma once
+// Readers of the model package files that come before the model structure:
+// the shared tool package, the library and the stored views.
+#include <string>
+
+class AssemblyModel;
+
+// "<folder>/<base>.dat" when that file exists, else "<folder>/<base>.ini".
+std::string PackageFilePath(const std::string& folder, const std::string& base);
+
+// "<data root>/model/<model folder>" of the current model.
+std::string CurrentPackageFolder();
+// "<data root>/model/tool".
+std::string ToolPackageFolder();
+
+// Fills the tool models and tools; false (and no tools) when the tool file
+// cannot be read or a tool cannot be made.
+bool ReadToolFile(AssemblyModel& model, const std::string& toolFolder);
+// Binds the package file to the model file (the shape index), then reads the
+// library parts and reference shapes; false when either file is unreadable.
+bool ReadModelLibrary(AssemblyModel& model, const std::string& packageFolder);
+// Reads the stored views; false when the file is unreadable.
+bool ReadViewStates(AssemblyModel& model, const std::string& packageFolder);
