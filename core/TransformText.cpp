@@ -135,7 +135,7 @@ std::string StepStatusText(StepStatus status) {
     case StepStatus::Ok:
       return zh ? "正确" : "valid";
     case StepStatus::NoKeyword:
-      return zh ? "开头不是 TRANS 或 ROT" : "it begins with neither TRANS nor ROT";
+      return zh ? "开头没有变换关键字" : "it begins with no transform keyword";
     case StepStatus::NotAccepted:
       return zh ? "此处不能使用该关键字" : "this keyword is not accepted here";
     case StepStatus::NoNumbers:
