@@ -227,6 +227,27 @@ struct Package : ::testing::Test {
       if (m == id || Contains(m, id)) return true;
     return false;
   }
+  // Every part that stands assembled before the object can be placed: its
+  // dependencies, their dependencies, and the members of dependent components.
+  std::set<std::string> PlacedBefore(const std::string& id) {
+    std::set<std::string> out;
+    std::vector<std::string> todo = {id};
+    auto members = Members();
+    while (!todo.empty()) {
+      std::string cur = todo.back();
+      todo.pop_back();
+      std::string deps;
+      for (int i = 1; i <= Count(model, "NUMMODEL"); ++i)
+        if (model.GetValue(PartSection(i), "ID") == cur) deps = model.GetValue(PartSection(i), "DEPENDENCY");
+      for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i)
+        if (model.GetValue(CompSection(i), "ID") == cur) deps = model.GetValue(CompSection(i), "DEPENDENCY");
+      std::vector<std::string> next = SplitBlanks(deps);
+      if (cur != id && members.count(cur)) next.insert(next.end(), members[cur].begin(), members[cur].end());
+      for (const std::string& d : next)
+        if (out.insert(d).second) todo.push_back(d);
+    }
+    return out;
+  }
   std::vector<std::string> ProcedureFiles() {
     std::vector<std::string> files;
     for (int n = 1; n <= 49; ++n) {
@@ -444,6 +465,18 @@ TEST_F(Package, ViewsAreCamerasAndEveryViewIdNamesOne) {
     ASSERT_GT(normal.Magnitude(), 0.9) << s;
     ASSERT_GT(sight.Magnitude(), 100) << s << ": the eye stands off the model";
     EXPECT_NEAR(normal.Normalized().Dot(sight.Normalized()), 1.0, 1e-4) << s << ": eye lies along the normal";
+    // Twist: radians about the normal from world Z projected onto the view
+    // plane (world Y when looking along Z). The pump's top (+Y) stays up.
+    EXPECT_GE(d[6], 0.0) << s;
+    EXPECT_LT(d[6], 2 * M_PI) << s;
+    gp_Dir n(normal);
+    if (std::fabs(n.Y()) < 0.9) {
+      gp_Vec axis = std::fabs(n.Z()) > 0.999 ? gp_Vec(0, 1, 0) : gp_Vec(0, 0, 1);
+      gp_Vec refUp = gp_Vec(n).Crossed(axis.Crossed(gp_Vec(n))).Normalized();
+      gp_Trsf turn;
+      turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), n), d[6]);
+      EXPECT_GT(refUp.Transformed(turn).Y(), 0.5) << s << ": the pump stands on its head";
+    }
     EXPECT_LT(d[7], d[9]) << s;
     EXPECT_LT(d[8], d[10]) << s;
   }
@@ -664,6 +697,57 @@ TEST_F(Package, PlacedPartsFitTogether) {
       EXPECT_LT(props.Mass(), 0.5) << placed[a].id << " and " << placed[b].id << " overlap";
     }
   for (size_t a = 0; a < placed.size(); ++a) EXPECT_TRUE(touches[a]) << placed[a].id << " floats free";
+
+  // Each hand tool, held at its work position on the assembled part, reaches
+  // the part and clears it and everything placed before it.
+  std::map<std::string, std::string> toolModelOf;  // tool id -> its model's section
+  for (const char* kind : {"WRENCH", "ALLENKEY", "HAMMER"})
+    for (int i = 1; i <= tools.GetValueI("GENERAL", std::string(kind) + "NUM"); ++i) {
+      std::string s = kind + std::to_string(i);
+      for (int m = 1; m <= Count(tools, "MODELNUM"); ++m)
+        if (qm::EqualsNoCase(tools.GetValue("MODEL" + std::to_string(m), "ID"), tools.GetValue(s, "MODELID")))
+          toolModelOf[qm::ToLowerAscii(tools.GetValue(s, "ID"))] = "MODEL" + std::to_string(m);
+      toolModelOf[qm::ToLowerAscii(tools.GetValue(s, "ID")) + "#transform"] = s;
+    }
+  auto overlap = [](const TopoDS_Shape& a, const TopoDS_Shape& b) {
+    BRepAlgoAPI_Common common(a, b);
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(common.Shape(), props);
+    return props.Mass();
+  };
+  int toolChecks = 0;
+  for (int i = 1; i <= Count(model, "NUMMODEL"); ++i) {
+    std::string s = PartSection(i);
+    std::vector<std::string> uses = SplitBlanks(model.GetValue(s, "TOOL"));
+    if (uses.empty()) continue;
+    const Placed& part = placed[i - 1];
+    std::set<std::string> before = PlacedBefore(part.id);
+    int lib = LibrarySection(LibraryIdOf(part.id));
+    gp_Trsf toolTrans = Placement(List(library, "MODEL" + std::to_string(lib), "TOOLTRANS"));
+    for (const std::string& use : uses) {
+      int position = 0;
+      std::string tool = qm::ToLowerAscii(ToolIdOf(use, position));
+      ASSERT_TRUE(toolModelOf.count(tool)) << use;
+      std::string ms = toolModelOf[tool];
+      TopoDS_Shape shape = shapeOf(tools.GetValue(ms, "ID"), "");
+      ASSERT_FALSE(shape.IsNull()) << ms;
+      gp_Trsf held = Placement(List(tools, toolModelOf[tool + "#transform"], "TRANSFORM")) *
+                     Placement(List(tools, ms, "POS" + std::to_string(position) + "TRANS"));
+      gp_Trsf where = Placement(List(model, s, "MODELTRANS")) * toolTrans * held;
+      TopoDS_Shape t = BRepBuilderAPI_Transform(shape, where, true).Shape();
+      Bnd_Box box;
+      BRepBndLib::Add(t, box);
+      box.Enlarge(0.5);
+      EXPECT_FALSE(box.IsOut(part.box)) << use << " does not reach " << part.id;
+      for (const Placed& other : placed) {
+        if (other.id != part.id && !before.count(other.id)) continue;
+        if (box.IsOut(other.box)) continue;
+        EXPECT_LT(overlap(t, other.shape), 0.5) << use << " on " << part.id << " runs into " << other.id;
+      }
+      ++toolChecks;
+    }
+  }
+  EXPECT_GT(toolChecks, 0);
 
   // Component reference shapes (model coordinates) mark their members.
   for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i) {

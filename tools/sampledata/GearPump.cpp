@@ -3,6 +3,7 @@
 //
 // Model axes: Z is the shaft axis, the cover lies on the +Z side of the
 // housing, +Y is the top of the pump (drain plug). Lengths in millimetres.
+#include <cmath>
 #include <cstdio>
 
 #include "tools/sampledata/Product.h"
@@ -27,6 +28,12 @@ std::string Bare(double x, double y, double z) { return Num(x) + " " + Num(y) + 
 std::string Screw(double px, double py, double pz, double dx, double dy, double dz, double degrees, double travel) {
   return "ROTTRANS " + Num(px) + " " + Num(py) + " " + Num(pz) + " " + Num(dx) + " " + Num(dy) + " " + Num(dz) + " " +
          Num(degrees) + " " + Num(dx * travel) + " " + Num(dy * travel) + " " + Num(dz * travel);
+}
+
+// Turns a fastener about its own axis so that its local +X (where the hand
+// tool's handle lies) points away from the pump's axis.
+std::string FacingOut(double x, double y) {
+  return "ROT 0 0 0 0 0 1 " + Num(std::atan2(y, x) * 180.0 / 3.14159265358979323846);
 }
 
 std::string Copy(const std::string& id, int n) { return id + "*" + std::to_string(n); }
@@ -200,12 +207,12 @@ ModelDef GearPumpModel() {
   }
   const double pinSites[2][2] = {{28, 25}, {-28, -25}};
   for (int i = 0; i < 2; ++i) {
-    std::string at = Trans(pinSites[i][0], pinSites[i][1], 22);
+    std::vector<std::string> at = {FacingOut(pinSites[i][0], 0), Trans(pinSites[i][0], pinSites[i][1], 22)};
     p.push_back({.id = Copy("pin", i + 1),
                  .ref = "ref_pin",
                  .viewId = "iso",
-                 .modelTrans = {at},
-                 .refTrans = {at},
+                 .modelTrans = at,
+                 .refTrans = at,
                  .assemblyPath = {Bare(0, 0, 40)},
                  .explodePath = {Trans(0, 0, 60)},
                  .tool = "hammer@P1",
@@ -257,24 +264,24 @@ ModelDef GearPumpModel() {
                .dependencies = {"pin*1", "pin*2", "gear_set"}});
   for (int i = 0; i < 4; ++i) {
     const BoltSite& s = kBoltSites[i];
-    std::string at = Trans(s.x, s.y, kCoverTop);
+    std::vector<std::string> at = {Trans(s.x, s.y, kCoverTop)};
     p.push_back({.id = Copy("washer", i + 1),
                  .ref = "ref_washer",
                  .viewId = "front",
-                 .modelTrans = {at},
-                 .refTrans = {at},
+                 .modelTrans = at,
+                 .refTrans = at,
                  .assemblyPath = {Bare(0, 0, 30)},
                  .explodePath = {Trans(0, 0, 150)},
                  .dependencies = {"cover"}});
   }
   for (int i = 0; i < 4; ++i) {
     const BoltSite& s = kBoltSites[i];
-    std::string at = Trans(s.x, s.y, kCoverTop + 1.6);
+    std::vector<std::string> at = {FacingOut(s.x, s.y), Trans(s.x, s.y, kCoverTop + 1.6)};
     p.push_back({.id = Copy("bolt", i + 1),
                  .ref = "ref_bolt",
                  .viewId = "front",
-                 .modelTrans = {at},
-                 .refTrans = {at},
+                 .modelTrans = at,
+                 .refTrans = at,
                  .assemblyPath = {Screw(s.x, s.y, 0, 0, 0, 1, -1440, 20), Bare(0, 0, 60)},
                  .explodePath = {Trans(0, 0, 190)},
                  .tool = "wrench@P1",
@@ -282,12 +289,12 @@ ModelDef GearPumpModel() {
   }
   for (int i = 0; i < 4; ++i) {
     const BoltSite& s = kBoltSites[i];
-    std::string at = Trans(s.x, s.y, kHousingBack - 6.5);
+    std::vector<std::string> at = {FacingOut(s.x, s.y), Trans(s.x, s.y, kHousingBack - 6.5)};
     p.push_back({.id = Copy("nut", i + 1),
                  .ref = "ref_nut",
                  .viewId = "back",
-                 .modelTrans = {at},
-                 .refTrans = {at},
+                 .modelTrans = at,
+                 .refTrans = at,
                  .assemblyPath = {Screw(s.x, s.y, 0, 0, 0, -1, -1440, 15), Bare(0, 0, -30)},
                  .explodePath = {Bare(0, 0, -45)},
                  .tool = "wrench@P1",
@@ -304,12 +311,12 @@ ModelDef GearPumpModel() {
                .dependencies = {"cover"}});
   for (int i = 0; i < 2; ++i) {
     double x = i == 0 ? 12.5 : -12.5;
-    std::string at = Trans(x, g, kCoverTop + 6);
+    std::vector<std::string> at = {FacingOut(x, 0), Trans(x, g, kCoverTop + 6)};
     p.push_back({.id = Copy("capscrew", i + 1),
                  .ref = "ref_capscrew",
                  .viewId = "front",
-                 .modelTrans = {at},
-                 .refTrans = {at},
+                 .modelTrans = at,
+                 .refTrans = at,
                  .assemblyPath = {Screw(x, g, 0, 0, 0, 1, -1080, 15), Bare(0, 0, 30)},
                  .explodePath = {Trans(0, 0, 180)},
                  .tool = "allenkey@P1",
@@ -346,13 +353,14 @@ ModelDef GearPumpModel() {
 
   for (int i = 1; i <= 4; ++i) m.mates.push_back({Copy("bolt", i), Copy("nut", i)});
 
-  // Cameras aim at the middle of the pump from 400 mm.
+  // Cameras aim at the middle of the pump from 400 mm, the top of the pump
+  // (+Y) up on the screen; the top view has the cover side at the bottom.
   m.views = {
-      {"iso", "VIEW_ISO", {0, 0, 20}, {0.57735, 0.57735, 0.57735}, 400, 0, {-150, -115, 150, 115}},
-      {"front", "VIEW_FRONT", {0, 0, 20}, {0, 0, 1}, 400, 0, {-130, -100, 130, 100}},
-      {"back", "VIEW_BACK", {0, 0, 20}, {0, 0, -1}, 400, 0, {-130, -100, 130, 100}},
-      {"top", "VIEW_TOP", {0, 0, 20}, {0, 1, 0}, 400, 0, {-130, -100, 130, 100}},
-      {"right", "VIEW_RIGHT", {0, 0, 20}, {1, 0, 0}, 400, 0, {-130, -100, 130, 100}},
+      {"iso", "VIEW_ISO", {0, 0, 20}, {0.57735, 0.57735, 0.57735}, 400, {0, 1, 0}, {-150, -115, 150, 115}},
+      {"front", "VIEW_FRONT", {0, 0, 20}, {0, 0, 1}, 400, {0, 1, 0}, {-130, -100, 130, 100}},
+      {"back", "VIEW_BACK", {0, 0, 20}, {0, 0, -1}, 400, {0, 1, 0}, {-130, -100, 130, 100}},
+      {"top", "VIEW_TOP", {0, 0, 20}, {0, 1, 0}, 400, {0, 0, -1}, {-130, -100, 130, 100}},
+      {"right", "VIEW_RIGHT", {0, 0, 20}, {1, 0, 0}, 400, {0, 1, 0}, {-130, -100, 130, 100}},
   };
 
   m.procedures = {

@@ -77,7 +77,7 @@ struct ViewDef {
   double at[3];
   double normal[3];  // from the reference point towards the eye
   double distance;   // eye = at + distance * normal
-  double twist;
+  double up[3];      // wanted screen-up direction; written as the twist
   double window[4];  // umin, vmin, umax, vmax
 };
 

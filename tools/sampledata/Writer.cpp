@@ -5,7 +5,9 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>
+#include <gp_Vec.hxx>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +166,28 @@ void WriteModelFile(const ModelDef& m, const std::vector<IndexEntry>& index, con
   Save(ini, pkg + "/model.ini");
 }
 
+// The twist of a view: the angle about the view-plane normal from the
+// reference up direction (world Z projected onto the view plane; world Y,
+// then X, when looking along it) to the wanted up direction, in [0, 2 pi).
+double TwistFor(const ViewDef& v) {
+  gp_Vec n(v.normal[0], v.normal[1], v.normal[2]);
+  n.Normalize();
+  gp_Vec ref;
+  for (const gp_Vec& axis : {gp_Vec(0, 0, 1), gp_Vec(0, 1, 0), gp_Vec(1, 0, 0)}) {
+    gp_Vec x = axis.Crossed(n);
+    if (x.Magnitude() > 1e-9) {
+      ref = n.Crossed(x.Normalized()).Normalized();
+      break;
+    }
+  }
+  gp_Vec up(v.up[0], v.up[1], v.up[2]);
+  up = (up - n * up.Dot(n)).Normalized();  // onto the view plane
+  double a = std::atan2(ref.Crossed(up).Dot(n), ref.Dot(up));
+  const double twoPi = 2 * 3.14159265358979323846;
+  if (a < 0) a += twoPi;
+  return a >= twoPi - 1e-9 ? 0.0 : a;
+}
+
 void WriteViews(const ModelDef& m, const std::string& pkg) {
   CIniFile ini;
   ini.SetValueI("GENERAL", "NUMVIEW", static_cast<int>(m.views.size()));
@@ -177,7 +201,7 @@ void WriteViews(const ModelDef& m, const std::string& pkg) {
     };
     for (double x : v.at) put(x);
     for (double x : v.normal) put(x);
-    put(v.twist);
+    put(TwistFor(v));
     for (double x : v.window) put(x);
     for (int k = 0; k < 3; ++k) put(v.at[k] + v.distance * v.normal[k]);
     ini.SetValue(s, "NAME", v.name);
