@@ -200,6 +200,7 @@ void DispatchPending() {
       QCoreApplication::exit(static_cast<int>(m.wParam));
       return;
     }
+    CookInput(&m);
     NoteRetrieved(m);
     TranslateMessage(&m);
     DispatchMessage(&m);
@@ -290,6 +291,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT mn, UINT mx) {
   EnsureHost();
   for (;;) {
     if (Fetch(msg, hwnd, mn, mx, true)) {
+      CookInput(msg);
       NoteRetrieved(*msg);
       return msg->message == WM_QUIT ? FALSE : TRUE;
     }
@@ -310,6 +312,15 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT mn, UINT mx, UINT removeMsg) {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   s.waiters.pop_back();
   if (!Fetch(msg, hwnd, mn, mx, (removeMsg & PM_REMOVE) != 0)) return FALSE;
+  if (removeMsg & PM_REMOVE) {
+    CookInput(msg);
+  } else if (msg->lPrivate & kRawMouse) {
+    // A look without taking: the client point, no hit test yet.
+    msg->lPrivate = 0;
+    POINT p = msg->pt;
+    ScreenToClient(msg->hwnd, &p);
+    msg->lParam = MAKELPARAM(p.x, p.y);
+  }
   NoteRetrieved(*msg);
   return TRUE;
 }

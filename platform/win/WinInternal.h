@@ -197,6 +197,9 @@ void TrackingOnMouse(Window* target, QPoint client, HWND under);
 void TrackingOnLeave(HWND h);
 void HoverTimerFired(int qtId);
 void ForgetInput(HWND h);
+// Queued mouse input carries this in MSG::lPrivate until it is retrieved.
+constexpr DWORD kRawMouse = 0x40000000;
+void CookInput(MSG* m);
 
 // Regions of the GDI part
 bool RegionGet(HRGN rgn, QRegion* out);

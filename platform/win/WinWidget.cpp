@@ -117,20 +117,45 @@ void WinWidget::Mouse(QMouseEvent* e, QEvent::Type type) {
   s.cursorWidget = this;
   TrackingOnMouse(tw, client, under);
 
-  UINT msg = ClientMessageFor(type, e->button());
+  // Queued raw; the hit test, the cursor request and the choice between
+  // client and non-client message happen when the message is retrieved.
+  MSG m;
+  m.hwnd = hwnd_;
+  m.message = ClientMessageFor(type, e->button());
+  m.wParam = MouseKeyState(e->buttons(), e->modifiers());
+  m.time = e->timestamp() ? static_cast<DWORD>(e->timestamp()) : Now();
+  m.pt = POINT{global.x(), global.y()};
+  m.lPrivate = kRawMouse;
+  Enqueue(m);
+}
+
+void CookInput(MSG* m) {
+  if (!(m->lPrivate & kRawMouse)) return;
+  m->lPrivate = 0;
+  State& s = S();
+  const QPoint global(m->pt.x, m->pt.y);
+  const bool captured = s.capture && IsWindow(s.capture);
+  HWND target = captured ? s.capture : m->hwnd;
+  Window* tw = Find(target);
+  auto drop = [m] {
+    m->hwnd = nullptr;
+    m->message = WM_NULL;
+  };
+  if (!tw || !tw->widget) return drop();
+  UINT msg = m->message;
   LRESULT hit = HTCLIENT;
   if (!captured) {
     hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(global.x(), global.y()));
-    if (!IsWindow(target)) return;
+    if (!IsWindow(target)) return drop();
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<int>(hit), msg));
-    if (!IsWindow(target)) return;
+    if (!(tw = Find(target)) || !tw->widget) return drop();
   }
   const bool nonClient = hit != HTCLIENT;
-
-  if (type == QEvent::MouseButtonPress) {
+  const bool press = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+  if (press) {
     // Win32 double clicks: a second press of the same button on the same
     // window within the double-click time and rectangle.
-    const DWORD t = e->timestamp() ? static_cast<DWORD>(e->timestamp()) : Now();
+    const DWORD t = m->time;
     const bool classDbl = (tw->cls->style & CS_DBLCLKS) != 0 || nonClient;
     const int dx = std::abs(global.x() - s.lastClickPos.x());
     const int dy = std::abs(global.y() - s.lastClickPos.y());
@@ -145,21 +170,16 @@ void WinWidget::Mouse(QMouseEvent* e, QEvent::Type type) {
       s.lastClickPos = global;
     }
   }
-
-  MSG m;
-  m.hwnd = target;
-  m.time = Now();
-  m.pt = POINT{global.x(), global.y()};
+  m->hwnd = target;
   if (nonClient) {
-    m.message = msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-    m.wParam = static_cast<WPARAM>(hit);
-    m.lParam = MAKELPARAM(global.x(), global.y());
+    m->message = msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    m->wParam = static_cast<WPARAM>(hit);
+    m->lParam = MAKELPARAM(global.x(), global.y());
   } else {
-    m.message = msg;
-    m.wParam = MouseKeyState(e->buttons(), e->modifiers());
-    m.lParam = MAKELPARAM(client.x(), client.y());
+    const QPoint client = tw->widget->mapFromGlobal(global);
+    m->message = msg;
+    m->lParam = MAKELPARAM(client.x(), client.y());
   }
-  Enqueue(m);
 }
 
 void WinWidget::mousePressEvent(QMouseEvent* e) {
