@@ -108,6 +108,26 @@ gp_Vec PathTranslation(const std::vector<std::string>& atoms, bool exploded) {
   return total;
 }
 
+// The transform at the far end of an assembly path: each atom turns about
+// its axis, then moves, after the atoms before it.
+gp_Trsf PathEnd(const std::vector<std::string>& atoms) {
+  gp_Trsf result;
+  for (const std::string& a : atoms) {
+    gp_Trsf r, t;
+    std::vector<double> n;
+    if (StartsWith(a, "ROTTRANS") && (n = Numbers(a.substr(8))).size() == 10) {
+      r.SetRotation(gp_Ax1(gp_Pnt(n[0], n[1], n[2]), gp_Dir(n[3], n[4], n[5])), n[6] * M_PI / 180.0);
+      t.SetTranslation(gp_Vec(n[7], n[8], n[9]));
+    } else if (StartsWith(a, "ROT") && (n = Numbers(a.substr(3))).size() == 7) {
+      r.SetRotation(gp_Ax1(gp_Pnt(n[0], n[1], n[2]), gp_Dir(n[3], n[4], n[5])), n[6] * M_PI / 180.0);
+    } else if ((n = Numbers(a)).size() == 3) {
+      t.SetTranslation(gp_Vec(n[0], n[1], n[2]));
+    }
+    result = t * r * result;
+  }
+  return result;
+}
+
 std::string ToolIdOf(const std::string& use, int& position) {
   size_t at = use.find('@');
   if (at == std::string::npos || at == 0) {
@@ -748,6 +768,39 @@ TEST_F(Package, PlacedPartsFitTogether) {
     }
   }
   EXPECT_GT(toolChecks, 0);
+
+  // At the far end of its assembly path an object stands clear of what is
+  // placed before it (a component moves with all its parts).
+  auto clearAtStart = [&](const std::string& id, const std::vector<const Placed*>& moving, const gp_Trsf& end) {
+    std::set<std::string> before = PlacedBefore(id);
+    for (const Placed* m : moving) {
+      TopoDS_Shape far = BRepBuilderAPI_Transform(m->shape, end, true).Shape();
+      Bnd_Box farBox;
+      BRepBndLib::Add(far, farBox);
+      for (const Placed& other : placed) {
+        if (!before.count(other.id) || farBox.IsOut(other.box)) continue;
+        bool movesAlong = false;
+        for (const Placed* n : moving) movesAlong |= n->id == other.id;
+        if (movesAlong) continue;
+        EXPECT_LT(overlap(far, other.shape), 0.5) << id << " starts inside " << other.id;
+      }
+    }
+  };
+  for (int i = 1; i <= Count(model, "NUMMODEL"); ++i) {
+    std::vector<std::string> path = List(model, PartSection(i), "MODELEXPLOSE");
+    if (!path.empty()) clearAtStart(placed[i - 1].id, {&placed[i - 1]}, PathEnd(path));
+  }
+  for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i) {
+    std::string s = CompSection(i), id = model.GetValue(s, "ID");
+    std::vector<std::string> path = List(model, s, "MODELEXPLOSE");
+    if (path.empty()) continue;
+    EXPECT_GE(PathTranslation(path, false).Magnitude(), 10.0) << id;
+    std::vector<const Placed*> moving;
+    for (const Placed& p : placed)
+      if (Contains(id, p.id)) moving.push_back(&p);
+    EXPECT_FALSE(moving.empty()) << id;
+    clearAtStart(id, moving, PathEnd(path));
+  }
 
   // Component reference shapes (model coordinates) mark their members.
   for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i) {
