@@ -202,8 +202,7 @@ bool DecodeDibAt(const std::uint8_t* base, std::size_t total, std::size_t at, st
     if (topDown) return out.Fail("top-down icon");
     height /= 2;
   }
-  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-      width * height > kMaxImagePixels)
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
     return out.Fail("size out of bounds");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return out.Fail("unsupported depth");
 

@@ -174,8 +174,8 @@ inline std::string MakeJpeg(int w, int h, const PixelFn& px, bool gray = false) 
 
 // A one-frame GIF with the given palette and indices (top row first).
 inline std::string MakeGif(int w, int h, const std::vector<Rgba>& palette, const std::vector<int>& idx,
-                           int transparent = -1, bool interlace = false, int screenW = 0, int screenH = 0,
-                           int left = 0, int top = 0) {
+                           int transparent = -1, bool interlace = false, int screenW = 0, int screenH = 0, int left = 0,
+                           int top = 0) {
   std::string out;
   auto write = [](GifFileType* g, const GifByteType* b, int n) -> int {
     static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(b), static_cast<std::size_t>(n));

@@ -128,7 +128,12 @@ TEST(ImageBmp, RefusesDamagedOrOversizedFiles) {
 }
 
 TEST(ImageIcon, Reads32BitAlphaIconAndPicksTheLargestEntry) {
-  std::string small = MakeDib(2, 2, 32, [](int, int) { return Rgba{9, 9, 9, 255}; }, false, true);
+  std::string small = MakeDib(
+      2, 2, 32,
+      [](int, int) {
+        return Rgba{9, 9, 9, 255};
+      },
+      false, true);
   std::string big = MakeDib(4, 3, 32, Pattern, false, true);
   Image img;
   ASSERT_TRUE(img.Decode(MakeIconFile(1, {{2, 2, small}, {4, 3, big}}), qm::kImageFormatIco));

@@ -62,7 +62,13 @@ TEST(ImageJpeg, ReadsColourAndGreyPictures) {
   EXPECT_TRUE(near(img.GetPixelColor(12, 3), blocks(12, 3)));
   EXPECT_TRUE(near(img.GetPixelColor(12, 12), blocks(12, 12)));
 
-  ASSERT_TRUE(img.Decode(MakeJpeg(8, 8, [](int, int) { return Rgba{128, 0, 0, 255}; }, true), 0));
+  ASSERT_TRUE(img.Decode(MakeJpeg(
+                             8, 8,
+                             [](int, int) {
+                               return Rgba{128, 0, 0, 255};
+                             },
+                             true),
+                         0));
   COLORREF g = img.GetPixelColor(4, 4);
   EXPECT_NEAR(GetRValue(g), 128, 2);
   EXPECT_EQ(GetRValue(g), GetGValue(g));
