@@ -54,6 +54,43 @@ class AssemblyModel {
 
   bool SelectProcedure(int index);
 
+  // Finders and collectors over parts and components.
+  KVT::AssemblyObject* FindObjectById(const std::string& id) const;
+  // By the library part's id (byLibraryId) or by the part's own id.
+  KVT::ModelPart* FindPart(const std::string& name, bool byLibraryId = false) const;
+  KVT::ModelPart* FindPartByName(const std::string& displayName) const;
+  KVT::Component* FindComponentById(const std::string& id) const;
+  KVT::Component* FindComponentByName(const std::string& displayName) const;
+  // The parts of a library element and the components of that id, in order.
+  std::vector<KVT::AssemblyObject*> CollectByLibraryId(const std::string& id) const;
+  std::vector<KVT::ModelPart*> CollectPartsByLibraryId(const std::string& id) const;
+  std::vector<KVT::ModelPart*> CollectTopLevelParts() const;
+  // Exact-case lookup used by the id lists of model and step files: the
+  // first part with the id, else the first component.
+  KVT::AssemblyObject* FindObjectByExactId(const std::string& id) const;
+
+  // Display in the interactive context.
+  bool DisplayObject(KVT::ModelPart* part, bool show, bool forPlayback);
+  void DisplayComponent(KVT::Component* component, bool show, bool forPlayback);
+  void RedisplayManual();
+  bool ShowByName(const std::string& name, bool show);
+  void SetTranslucent(bool flag);
+  void SetTranslucentByName(const std::string& name, bool flag);
+  // The part whose displayed shape lies under the point.
+  KVT::ModelPart* PickObject(const Handle(V3d_View) & view, int x, int y, bool showTip);
+  // Hover text of the part that shows this shape; empty when none does.
+  std::string GetObjectTip(const Handle(AIS_InteractiveObject) & shape) const;
+
+  // Predicates over the state.
+  bool AllShown() const;
+  bool NoneShown() const;
+  bool NoneAssembled() const;
+  bool AllAssembled() const;
+  bool AllComponentsDone() const;
+  double GetAssembledRatio(int& assembled, int& total) const;
+  int CountUnassembledParts(const std::string& elementId) const;
+  int CountComponentUnassembled(const std::string& id) const;
+
   // Candidates of a library element: parts of that library part (and
   // components of that id) that can be placed now.
   void MarkCandidates(const std::string& elementId);
