@@ -809,22 +809,54 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* old) {
 BOOL LineTo(HDC dc, int x, int y) {
   Dc* d = DcOf(dc);
   if (!d) return FALSE;
-  QImage img;
-  QPainter p;
   QPoint a = d->st.cur, b(x, y);
   d->st.cur = b;
-  if (a == b || !BeginPainter(d, img, p)) return TRUE;
+  if (a == b) return TRUE;
+  Pen* pen = As<Pen>(d->st.pen, OBJ_PEN);
+  if (!pen || pen->style == PS_NULL) return TRUE;
+  Surface s;
+  if (pen->width <= 1 && pen->style == PS_SOLID && SurfaceOf(d, &s)) {
+    // One-pixel lines by Bresenham, the end point left out, as GDI does.
+    const COLORREF c = pen->width < 0 ? d->st.dcPen : pen->color;
+    const QRegion clip = EffectiveClip(d, s);
+    const QPoint o = d->st.org;
+    int x0 = a.x(), y0 = a.y();
+    const int dx = std::abs(b.x() - x0), dy = -std::abs(b.y() - y0);
+    const int sx = x0 < b.x() ? 1 : -1, sy = y0 < b.y() ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != b.x() || y0 != b.y()) {
+      const int px = x0 + o.x(), py = y0 + o.y();
+      if (px >= 0 && py >= 0 && px < s.w && py < s.h && clip.contains(QPoint(px, py))) {
+        std::uint8_t* q = PxPtr(s, px, py);
+        if (d->st.rop2 == R2_XORPEN) {
+          q[0] ^= GetBValue(c), q[1] ^= GetGValue(c), q[2] ^= GetRValue(c);
+        } else if (d->st.rop2 == R2_NOT) {
+          q[0] = ~q[0], q[1] = ~q[1], q[2] = ~q[2];
+        } else {
+          q[0] = GetBValue(c), q[1] = GetGValue(c), q[2] = GetRValue(c);
+          if (s.bpp == 32) q[3] = 255;
+        }
+      }
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    }
+    MarkDrawn(d);
+    return TRUE;
+  }
+  QImage img;
+  QPainter p;
+  if (!BeginPainter(d, img, p)) return TRUE;
   ApplyRop2(d, p);
   p.setPen(ToQPen(d));
-  // The end point is not drawn: stop one pixel short along the major axis.
-  QPoint delta = b - a;
-  QPointF end = b;
-  const int major = std::max(std::abs(delta.x()), std::abs(delta.y()));
-  if (major > 0) end = QPointF(b) - QPointF(delta) / major;
-  if (major == 1)
-    p.drawPoint(a);
-  else
-    p.drawLine(QLineF(a, end));
+  p.translate(0.5, 0.5);  // pens run through pixel centres (so the flip of a DIB keeps them on their rows)
+  p.drawLine(QLineF(a, b));
   p.end();
   MarkDrawn(d);
   return TRUE;
@@ -851,6 +883,7 @@ static BOOL DrawPath(HDC dc, const QPainterPath& fill, const QPainterPath& outli
     ApplyRop2(d, p);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
+    p.translate(0.5, 0.5);  // through pixel centres
     p.drawPath(outline);
   }
   p.end();
