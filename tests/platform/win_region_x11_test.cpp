@@ -1,0 +1,133 @@
+// On the real (Xvfb) display: a window region cuts the window's corners, and
+// a native child window shows an Open CASCADE view that the parent's
+// painting leaves alone.
+#include <gtest/gtest.h>
+
+#include <Aspect_DisplayConnection.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <Quantity_Color.hxx>
+#include <V3d_View.hxx>
+#include <V3d_Viewer.hxx>
+#include <Xw_Window.hxx>
+
+#include "WinTestUtil.h"
+
+using namespace qmtest;
+
+namespace {
+
+COLORREF g_fill = RGB(255, 0, 0);
+
+bool FillAnswer(HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+  if (m != WM_PAINT) return false;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  HBRUSH b = CreateSolidBrush(g_fill);
+  RECT rc;
+  GetClientRect(h, &rc);
+  FillRect(dc, &rc, b);
+  DeleteObject(b);
+  EndPaint(h, &ps);
+  return true;
+}
+
+QImage Grab(int x, int y, int w, int h) {
+  PumpFor(150);
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s->grabWindow(0, x, y, w, h).toImage();
+}
+
+bool IsColor(QRgb p, int r, int g, int b) {
+  return std::abs(qRed(p) - r) < 8 && std::abs(qGreen(p) - g) < 8 && std::abs(qBlue(p) - b) < 8;
+}
+
+class WinX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WinApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X display";
+    Answer() = FillAnswer;
+  }
+  void TearDown() override {
+    Answer() = nullptr;
+    for (HWND h : made)
+      if (IsWindow(h)) DestroyWindow(h);
+    PumpFor(20);
+  }
+  std::vector<HWND> made;
+};
+
+}  // namespace
+
+TEST_F(WinX11, WindowRegionMakesTheCornersTransparent) {
+  g_fill = RGB(255, 0, 0);
+  HWND h = MakeTop(RecClass(), 40, 40, 200, 100, WS_POPUP | WS_VISIBLE);
+  made.push_back(h);
+  QImage before = Grab(40, 40, 200, 100);
+  ASSERT_FALSE(before.isNull());
+  EXPECT_TRUE(IsColor(before.pixel(1, 1), 255, 0, 0));  // square window first
+  EXPECT_TRUE(IsColor(before.pixel(100, 50), 255, 0, 0));
+
+  SetWindowRgn(h, CreateRoundRectRgn(0, 0, 201, 101, 40, 40), TRUE);
+  QImage after = Grab(40, 40, 200, 100);
+  EXPECT_FALSE(IsColor(after.pixel(1, 1), 255, 0, 0));
+  EXPECT_FALSE(IsColor(after.pixel(198, 98), 255, 0, 0));
+  EXPECT_FALSE(IsColor(after.pixel(198, 1), 255, 0, 0));
+  EXPECT_TRUE(IsColor(after.pixel(100, 50), 255, 0, 0));
+  EXPECT_TRUE(IsColor(after.pixel(100, 1), 255, 0, 0));  // the edge between the corners stays
+  EXPECT_TRUE(IsColor(after.pixel(25, 25), 255, 0, 0));
+
+  // Moving the window keeps its shape.
+  SetWindowPos(h, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  QImage moved = Grab(300, 200, 200, 100);
+  EXPECT_FALSE(IsColor(moved.pixel(1, 1), 255, 0, 0));
+  EXPECT_TRUE(IsColor(moved.pixel(100, 50), 255, 0, 0));
+}
+
+TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt) {
+  g_fill = RGB(0, 0, 255);
+  WNDCLASSEX wc;
+  wc.style = CS_NATIVEWINDOW;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "Native3D";
+  RegisterClassEx(&wc);
+  HWND top = MakeTop(RecClass(), 60, 60, 300, 200, WS_POPUP | WS_VISIBLE);
+  made.push_back(top);
+  HWND view3d =
+      CreateWindowEx(0, "Native3D", "", WS_CHILD | WS_VISIBLE, 50, 40, 120, 80, top, nullptr, nullptr, nullptr);
+  ASSERT_NE(view3d, nullptr);
+  PumpFor(50);
+  const unsigned long xid = qm::win::GetNativeWindowId(view3d);
+  ASSERT_NE(xid, 0u);
+  EXPECT_EQ(qm::win::GetNativeWindowId(top), 0u);  // only the native class has one
+
+  Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
+  Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(display);
+  Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
+  Handle(V3d_View) view = viewer->CreateView();
+  Handle(Xw_Window) win = new Xw_Window(display, static_cast<Aspect_Drawable>(xid));
+  view->SetWindow(win);
+  view->SetBackgroundColor(Quantity_Color(0.0, 1.0, 0.0, Quantity_TOC_RGB));
+  view->MustBeResized();
+  view->Redraw();
+
+  QImage shot = Grab(60, 60, 300, 200);
+  EXPECT_TRUE(IsColor(shot.pixel(110, 80), 0, 255, 0));  // inside the child
+  EXPECT_TRUE(IsColor(shot.pixel(10, 10), 0, 0, 255));   // the parent's own painting
+  EXPECT_TRUE(IsColor(shot.pixel(250, 150), 0, 0, 255));
+
+  // The parent repaints all its client area; the view is not painted over.
+  InvalidateRect(top, nullptr, TRUE);
+  UpdateWindow(top);
+  QImage again = Grab(60, 60, 300, 200);
+  EXPECT_TRUE(IsColor(again.pixel(110, 80), 0, 255, 0));
+  EXPECT_TRUE(IsColor(again.pixel(10, 10), 0, 0, 255));
+
+  view->Remove();
+  DestroyWindow(view3d);
+  UnregisterClass("Native3D", nullptr);
+}
