@@ -1,5 +1,7 @@
 #include "views/OcctTables.h"
 
+#include "core/OcctTables.h"
+
 #include <array>
 #include <utility>
 
@@ -16,30 +18,6 @@ bool Lookup(const std::array<std::pair<int, T>, N>& table, int number, T& out) {
   }
   return false;
 }
-
-const std::array<std::pair<int, Graphic3d_NameOfMaterial>, 21> kMaterials{{
-    {0, Graphic3d_NameOfMaterial_Brass},
-    {1, Graphic3d_NameOfMaterial_Bronze},
-    {2, Graphic3d_NameOfMaterial_Copper},
-    {3, Graphic3d_NameOfMaterial_Gold},
-    {4, Graphic3d_NameOfMaterial_Pewter},
-    {5, Graphic3d_NameOfMaterial_Plastered},
-    {6, Graphic3d_NameOfMaterial_Plastified},
-    {7, Graphic3d_NameOfMaterial_Silver},
-    {8, Graphic3d_NameOfMaterial_Steel},
-    {9, Graphic3d_NameOfMaterial_Stone},
-    {10, Graphic3d_NameOfMaterial_ShinyPlastified},
-    {11, Graphic3d_NameOfMaterial_Satin},
-    {12, Graphic3d_NameOfMaterial_Metalized},
-    {13, Graphic3d_NameOfMaterial_Ionized},  // NEON_GNC
-    {14, Graphic3d_NameOfMaterial_Chrome},
-    {15, Graphic3d_NameOfMaterial_Aluminum},
-    {16, Graphic3d_NameOfMaterial_Obsidian},
-    {17, Graphic3d_NameOfMaterial_Neon},  // NEON_PHC
-    {18, Graphic3d_NameOfMaterial_Jade},
-    {19, Graphic3d_NameOfMaterial_DEFAULT},
-    {20, Graphic3d_NameOfMaterial_UserDefined},
-}};
 
 const std::array<std::pair<int, V3d_TypeOfOrientation>, 26> kOrientations{{
     {0, V3d_Xpos},          {1, V3d_Ypos},          {2, V3d_Zpos},          {3, V3d_Xneg},
@@ -64,7 +42,8 @@ const std::array<std::pair<int, bool>, 2> kUpdate{{{0, true}, {1, false}}};
 
 }  // namespace
 
-bool MaterialFrom653(int number, Graphic3d_NameOfMaterial& out) { return Lookup(kMaterials, number, out); }
+// The core's table, which the model readers use as well.
+bool MaterialFrom653(int number, Graphic3d_NameOfMaterial& out) { return MaterialFromIndex(number, out); }
 bool OrientationFrom653(int number, V3d_TypeOfOrientation& out) { return Lookup(kOrientations, number, out); }
 bool ColorFrom653(int number, Quantity_NameOfColor& out) { return Lookup(kColors, number, out); }
 bool ShadingModelFrom653(int number, Graphic3d_TypeOfShadingModel& out) { return Lookup(kShading, number, out); }

@@ -10,7 +10,8 @@
 
 namespace qm {
 
-// Materials 0 to 20 (brass ... jade, default, user-defined).
+// Materials 0 to 20 (brass ... jade, default, user-defined), through the
+// core's table (core/OcctTables.h).
 bool MaterialFrom653(int number, Graphic3d_NameOfMaterial& out);
 
 // Projections 0 to 25 (Xpos ... XnegYnegZneg).

@@ -1,10 +1,13 @@
 #include "views/StoredCamera.h"
 
+#include "core/KvtModel.h"
+
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -58,6 +61,27 @@ gp_XYZ NormalOf(const StoredCamera& s) {
 }
 
 }  // namespace
+
+StoredCamera FromViewState(const KVT::ViewState& v) {
+  const std::array<double, 14> n = v.GetNumbers();
+  StoredCamera s;
+  for (int i = 0; i < 3; ++i) {
+    s.vrp[i] = n[i];
+    s.vpn[i] = n[3 + i];
+    s.eye[i] = n[11 + i];
+  }
+  s.twist = n[6];
+  s.umin = n[7];
+  s.vmin = n[8];
+  s.umax = n[9];
+  s.vmax = n[10];
+  return s;
+}
+
+void ToViewState(const StoredCamera& s, KVT::ViewState& v) {
+  v.SetNumbers({s.vrp[0], s.vrp[1], s.vrp[2], s.vpn[0], s.vpn[1], s.vpn[2], s.twist, s.umin, s.vmin, s.umax, s.vmax,
+                s.eye[0], s.eye[1], s.eye[2]});
+}
 
 double WindowWidth(const StoredCamera& s) { return std::fabs(s.umax - s.umin); }
 double WindowHeight(const StoredCamera& s) { return std::fabs(s.vmax - s.vmin); }

@@ -8,6 +8,10 @@
 
 #include <string>
 
+namespace KVT {
+class ViewState;
+}
+
 namespace qm {
 
 struct StoredCamera {
@@ -17,6 +21,11 @@ struct StoredCamera {
   double umin = -1, vmin = -1, umax = 1, vmax = 1;  // window limits
   double eye[3] = {0, 0, 1};
 };
+
+// The fourteen numbers of a stored view state and back (its ID and NAME
+// stay; the view state keeps its first six numbers in single precision).
+StoredCamera FromViewState(const KVT::ViewState& v);
+void ToViewState(const StoredCamera& s, KVT::ViewState& v);
 
 // Width and height of the window limits, always positive.
 double WindowWidth(const StoredCamera& s);

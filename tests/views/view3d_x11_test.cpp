@@ -1,9 +1,11 @@
 // Open CASCADE views on the X display: a displayed box, stored cameras,
 // zoom about a point and the overlay.
 #include "OcctViewFixture.h"
+#include "core/KvtModel.h"
 #include "views/StoredCamera.h"
 #include "views/ViewOverlay.h"
 #include "views/ViewZoom.h"
+#include "views/WindowZoomBand.h"
 
 #include <GL/gl.h>
 #include <AIS_Shape.hxx>
@@ -236,6 +238,67 @@ TEST(View3d, OverlayDrawsOverTheModel) {
   pic->At(30, 150, rgb);  // background beside the quad
   EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
   qm::ViewOverlay::Detach(v.context, overlay);
+}
+
+// A stored view state of the model round-trips through the camera within
+// single precision (it keeps its first six numbers as floats).
+TEST(View3d, ModelViewStateRoundTrips) {
+  OcctView v(300, 200);
+  Handle(Graphic3d_Camera) camera = v.view->Camera();
+  camera->SetProjectionType(Graphic3d_Camera::Projection_Orthographic);
+  KVT::ViewState state;
+  qm::ToViewState(Make({12.5, -3.25, 7}, gp_Dir(0.3, -0.9, 0.4), 150, 2.5, 4, -3, 60, 1.5), state);
+  state.m_name = "VIEW1";
+  qm::ApplyStoredCamera(qm::FromViewState(state), *camera);
+  KVT::ViewState back = state;
+  qm::ToViewState(qm::ReadStoredCamera(*camera, gp_Pnt(12.5, -3.25, 7)), back);
+  EXPECT_EQ(back.m_name, "VIEW1");
+  const auto a = state.GetNumbers(), b = back.GetNumbers();
+  for (int i = 0; i < 14; ++i) EXPECT_NEAR(a[i], b[i], 1e-4) << i;
+  EXPECT_TRUE(qm::IsAtStoredCamera(qm::FromViewState(back), qm::FromViewState(state)));
+}
+
+// The window-zoom band shows while dragged, goes when released, and zooms
+// only for a band of 2 pixels or more.
+TEST(View3d, WindowZoomBand) {
+  OcctView v(200, 160);
+  Handle(Graphic3d_Camera) camera = v.view->Camera();
+  const double size = camera->ViewDimensions().Y();
+  qm::WindowZoomBand band;
+  band.Begin(v.context, v.view, 40, 30);
+  band.Update(140, 110);
+  EXPECT_TRUE(band.IsActive());
+  auto pic = v.Render();
+  int rgb[3];
+  pic->At(90, 30, rgb);  // on the top edge
+  EXPECT_GT(rgb[0] + rgb[1] + rgb[2], 300);
+  pic->At(90, 70, rgb);  // inside: not filled
+  EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
+  EXPECT_TRUE(band.End(140, 110, true));
+  EXPECT_FALSE(band.IsActive());
+  EXPECT_LT(camera->ViewDimensions().Y(), size * 0.75);
+  pic = v.Render();
+  pic->At(90, 30, rgb);
+  EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
+
+  const double zoomed = camera->ViewDimensions().Y();
+  band.Begin(v.context, v.view, 50, 50);
+  EXPECT_FALSE(band.End(51, 51, true));  // 1 pixel: no zoom
+  EXPECT_NEAR(camera->ViewDimensions().Y(), zoomed, 1e-9 * zoomed);
+  band.Begin(v.context, v.view, 50, 50);
+  EXPECT_TRUE(band.End(50, 52, true));  // 2 pixels in y
+  band.Begin(v.context, v.view, 50, 50);
+  EXPECT_FALSE(band.End(90, 90, false));  // ended without zoom
+}
+
+// The camera text: fourteen numbers with three decimals, one blank apart.
+TEST(View3d, CameraText) {
+  qm::StoredCamera s;
+  s.vpn[2] = 1;
+  s.eye[2] = 10;
+  s.umin = -1.5;
+  EXPECT_EQ(qm::FormatStoredCamera(s),
+            "0.000 0.000 0.000 0.000 0.000 1.000 0.000 -1.500 -1.000 1.000 1.000 0.000 0.000 10.000");
 }
 
 }  // namespace

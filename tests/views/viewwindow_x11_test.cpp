@@ -1,0 +1,190 @@
+// The 3-D window base on the X display (Qt's xcb platform): a view in a
+// native child window, its size, its overlay with bars, progress and text.
+#include "BmpFixtures.h"
+#include "TempDir.h"
+#include "platform/win/WinApi.h"
+#include "views/GLMenuBar.h"
+#include "views/GLProgressBar.h"
+#include "views/LUMOGL.h"
+#include "views/OcctViewWindow.h"
+#include "views/OverlayText.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <AIS_Shape.hxx>
+#include <Aspect_DisplayConnection.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <QApplication>
+
+namespace {
+
+class ViewWindowTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "viewwindow_x11_test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "QmViewTestFrame";
+    RegisterClassEx(&wc);
+  }
+  void SetUp() override {
+    static Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
+    static Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(display, false);
+    m_viewer = new V3d_Viewer(driver);
+    m_viewer->SetDefaultLights();
+    m_viewer->SetLightOn();
+    m_context = new AIS_InteractiveContext(m_viewer);
+    m_frame = CreateWindowEx(0, "QmViewTestFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(m_frame, nullptr);
+    qm::win::PumpMessages();
+    RECT r;
+    SetRect(&r, 10, 10, 210, 170);
+    ASSERT_TRUE(m_window.Create(m_frame, r, m_viewer));
+    m_window.View()->SetBackgroundColor(Quantity_Color(0, 0, 0, Quantity_TOC_sRGB));
+  }
+  void TearDown() override {
+    m_window.Destroy();
+    DestroyWindow(m_frame);
+  }
+
+  // Colour of a window pixel (y down) of the rendered view.
+  void Pixel(const Image_PixMap& image, int x, int y, int rgb[3]) {
+    const Quantity_ColorRGBA c = image.PixelColor(x, y);
+    rgb[0] = static_cast<int>(c.GetRGB().Red() * 255 + 0.5);
+    rgb[1] = static_cast<int>(c.GetRGB().Green() * 255 + 0.5);
+    rgb[2] = static_cast<int>(c.GetRGB().Blue() * 255 + 0.5);
+  }
+
+  void ShowBox(const Quantity_Color& color) {
+    Handle(AIS_Shape) box = new AIS_Shape(BRepPrimAPI_MakeBox(gp_Pnt(-10, -10, -10), 20, 20, 20).Shape());
+    m_context->Display(box, AIS_Shaded, 0, false);
+    m_context->SetColor(box, color, false);
+    Graphic3d_MaterialAspect mat(Graphic3d_NameOfMaterial_DEFAULT);
+    mat.SetMaterialType(Graphic3d_MATERIAL_ASPECT);
+    m_context->SetMaterial(box, mat, false);
+    m_window.View()->SetProj(V3d_Zpos);
+    m_window.View()->FitAll(0.2, false);
+  }
+
+  Handle(V3d_Viewer) m_viewer;
+  Handle(AIS_InteractiveContext) m_context;
+  HWND m_frame = nullptr;
+  qm::OcctViewWindow m_window;
+};
+
+TEST_F(ViewWindowTest, ShowsTheModelAndFollowsTheWindowSize) {
+  EXPECT_NE(qm::win::GetNativeWindowId(m_window.GetSafeHwnd()), 0u);
+  ShowBox(Quantity_Color(0, 1, 0, Quantity_TOC_sRGB));
+  Image_PixMap image;
+  ASSERT_TRUE(m_window.RenderToImage(image));
+  EXPECT_EQ(image.SizeX(), 200u);
+  EXPECT_EQ(image.SizeY(), 160u);
+  int rgb[3];
+  Pixel(image, 100, 80, rgb);
+  EXPECT_GT(rgb[1], 100);
+  EXPECT_LT(rgb[0], 40);
+  Pixel(image, 2, 2, rgb);
+  EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
+
+  MoveWindow(m_window.GetSafeHwnd(), 0, 0, 240, 100, TRUE);
+  qm::win::PumpMessages();
+  Image_PixMap resized;
+  ASSERT_TRUE(m_window.RenderToImage(resized));
+  EXPECT_EQ(resized.SizeX(), 240u);
+  EXPECT_EQ(resized.SizeY(), 100u);
+  // A paint message redraws without complaint.
+  InvalidateRect(m_window.GetSafeHwnd(), nullptr, FALSE);
+  UpdateWindow(m_window.GetSafeHwnd());
+}
+
+// A bar of two buttons, textured from a strip of two slots (red, then
+// blue with a magenta hole), and a progress bar, drawn in the overlay.
+TEST_F(ViewWindowTest, OverlayDrawsBarsProgressAndText) {
+  qmtest::TempDir dir;
+  using qmtest::Bgr;
+  const std::string strip = dir.Write("pic/strip.bmp", qmtest::MakeBmp(64, 32, [](int x, int y) {
+                                        if (x < 32) return Bgr{0, 0, 255};
+                                        if (x >= 40 && x < 56 && y >= 8 && y < 24) return Bgr{255, 0, 255};
+                                        return Bgr{255, 0, 0};
+                                      }));
+  CGLMenuBar bar;
+  bar.m_buttonCount = 2;
+  bar.m_images[0] = 0;
+  bar.m_images[1] = 1;
+  bar.m_slotCount = 2;
+  bar.m_panel = false;
+  bar.m_y = 4;
+  CGLProgressBar progress;
+  progress.m_left = 20, progress.m_right = 120, progress.m_bottom = 120, progress.m_top = 140;
+  progress.m_min = 0, progress.m_max = 100, progress.m_pos = 50;
+  int textWidth = 0, textHeight = 0;
+  qm::MeasureOverlayText("Assembly 装配", qm::OverlayFont(), textWidth, textHeight);
+  EXPECT_GT(textWidth, 40);
+  EXPECT_GT(textHeight, 8);
+
+  int passes = 0;
+  bool textDrawn = false;
+  m_window.SetOverlay(m_context, [&](const qm::OverlayPass& pass) {
+    ++passes;
+    bar.m_normalTexture = pass.BitmapTexture(strip);
+    EXPECT_NE(bar.m_normalTexture, 0u);
+    EXPECT_EQ(pass.BitmapTexture(strip), bar.m_normalTexture);  // made once per context
+    bar.Draw(pass.width, pass.height);
+    progress.m_viewportWidth = pass.width;
+    progress.m_viewportHeight = pass.height;
+    progress.Draw();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, pass.width, 0, pass.height, -1, 1);
+    const float white[4] = {1, 1, 1, 1};
+    textDrawn = qm::DrawOverlayText("Assembly 装配", qm::OverlayFont(), white, 130, 60);
+  });
+  Image_PixMap image;
+  ASSERT_TRUE(m_window.RenderToImage(image));
+  EXPECT_GE(passes, 1);
+  EXPECT_TRUE(textDrawn);
+  // The bar: 2 + 34 x 2 = 70 wide, centred in 200: left 65, buttons from
+  // x = 67 and 101, y = 4 + 2 .. 38 from the bottom (window y 122 .. 154).
+  int rgb[3];
+  Pixel(image, 67 + 16, 160 - 4 - 2 - 16, rgb);
+  EXPECT_GT(rgb[0], 200);
+  EXPECT_LT(rgb[2], 50);
+  Pixel(image, 101 + 4, 160 - 4 - 2 - 4, rgb);
+  EXPECT_GT(rgb[2], 200);
+  EXPECT_LT(rgb[0], 50);
+  Pixel(image, 101 + 16, 160 - 4 - 2 - 16, rgb);  // the magenta hole: background
+  EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
+  // The progress bar: filled half light yellow, the rest grey, both blended
+  // over black at half alpha (source alpha, destination alpha).
+  int filled[3], rest[3];
+  Pixel(image, 30, 160 - 125, filled);
+  Pixel(image, 110, 160 - 125, rest);
+  EXPECT_GT(filled[0], filled[2] + 20);
+  EXPECT_GT(rest[0], 30);
+  EXPECT_NEAR(rest[0], rest[2], 3);
+  // Some text pixels are light.
+  int light = 0;
+  for (int x = 130; x < 130 + textWidth; ++x)
+    for (int y = 160 - 60 - textHeight; y < 160 - 60; ++y) {
+      Pixel(image, x, y, rgb);
+      if (rgb[0] > 128 && rgb[1] > 128 && rgb[2] > 128) ++light;
+    }
+  EXPECT_GT(light, 20);
+}
+
+TEST_F(ViewWindowTest, MakeTextureRefusesUnusableFiles) {
+  qmtest::TempDir dir;
+  const std::string bad = dir.Write("pic/bad.bmp", "BM not a bitmap");
+  unsigned int texture = 1;
+  m_window.SetOverlay(m_context, [&](const qm::OverlayPass&) { texture = CLUMOGL::MakeTexture(bad); });
+  Image_PixMap image;
+  ASSERT_TRUE(m_window.RenderToImage(image));
+  EXPECT_EQ(texture, 0u);
+}
+
+}  // namespace
