@@ -1,0 +1,144 @@
+// The whole sample model loaded by the document's load sequence, then shown,
+// hidden, made translucent and picked in a real 3-D view.
+#include <gtest/gtest.h>
+
+#include <AIS_ListOfInteractive.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <Xw_Window.hxx>
+
+#include <memory>
+
+#include "RecordingFrame.h"
+#include "TempDir.h"
+#include "core/AssemblyDoc.h"
+#include "core/GlobalInfor.h"
+#include "core/KvtModel.h"
+#include "core/LanguageTexts.h"
+#include "core/Shapes.h"
+#include "platform/Utility.h"
+
+namespace {
+
+struct SampleModel : ::testing::Test {
+  qmtest::TempDir program;
+  qmtest::TempDir user;
+  qmtest::ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
+  std::unique_ptr<CGlobalInfor> settings;
+  qmtest::RecordingFrame frame;
+  std::unique_ptr<CAssemblyDoc> doc;
+  AssemblyModel* model = nullptr;
+
+  void SetUp() override {
+    SetLanIniPath(QM_TEST_DATA_ROOT);
+    settings = std::make_unique<CGlobalInfor>(program.path());
+    g_pGlobalInfor = settings.get();
+    g_pAssemblyFrame = &frame;
+    settings->LoadGeneralIni();
+    g_langIndex = 1;
+    LoadLanguageList();
+    settings->SetCurrentModel("gearpump", ".\\gearpump\\");
+    doc = std::make_unique<CAssemblyDoc>();
+    ASSERT_FALSE(doc->GetContext().IsNull()) << "no graphic device (is DISPLAY set?)";
+    model = &doc->m_model;
+  }
+  void TearDown() override {
+    doc.reset();
+    g_pAssemblyFrame = nullptr;
+    g_pGlobalInfor = nullptr;
+    settings.reset();
+    g_langText.Reset();
+    g_modelText.Reset();
+  }
+  std::string Messages() const {
+    std::string out;
+    for (const qmtest::FrameCall& c : frame.calls)
+      if (c.op == "AddWarningMessage" || c.op == "AddNormalMessage") out += c.text + "\n";
+    return out;
+  }
+  int Displayed() const {
+    AIS_ListOfInteractive shown;
+    doc->GetContext()->DisplayedObjects(shown);
+    return shown.Extent();
+  }
+};
+
+}  // namespace
+
+TEST_F(SampleModel, LoadsWithoutAWarning) {
+  ASSERT_EQ(doc->LoadAssemblyModel(), 1);
+  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(model->m_tools.size(), 3u);
+  EXPECT_GE(model->m_parts.size(), 20u);
+  EXPECT_EQ(model->m_components.size(), 3u);
+  EXPECT_EQ(model->m_procedures.size(), 2u);
+  EXPECT_EQ(model->m_currentProcedureIndex, 0);
+  EXPECT_EQ(model->m_hasExplodedView, 1);
+  EXPECT_EQ(model->m_allComponentsDone, 0);
+  KVT::Component* gears = model->FindComponentById("GEAR_SET");
+  ASSERT_NE(gears, nullptr);
+  EXPECT_FALSE(gears->m_subComponents.empty());
+  int rings = 0;
+  for (KVT::ModelPart* p : model->m_parts) rings += p->m_nextMate ? 1 : 0;
+  EXPECT_GE(rings, 2);
+  for (KVT::ModelPart* p : model->m_parts) EXPECT_TRUE(BindPartShape(p)) << p->m_id;
+}
+
+TEST_F(SampleModel, DisplayHideTranslucentAndPick) {
+  ASSERT_EQ(doc->LoadAssemblyModel(), 1);
+  ASSERT_TRUE(model->ShowByName("PART", true));
+  EXPECT_TRUE(model->AllShown());
+  EXPECT_EQ(Displayed(), static_cast<int>(model->m_parts.size()));
+
+  // Shown again only sets the flag; hiding a part whose flag is clear changes nothing.
+  KVT::ModelPart* housing = model->FindPart("housing");
+  ASSERT_NE(housing, nullptr);
+  EXPECT_TRUE(model->DisplayObject(housing, true, true));
+  EXPECT_EQ(housing->ANIMSHOW, 1);
+  EXPECT_EQ(Displayed(), static_cast<int>(model->m_parts.size()));
+  housing->ANIMSHOW = 0;
+  EXPECT_TRUE(model->DisplayObject(housing, false, true));
+  EXPECT_TRUE(doc->GetContext()->IsDisplayed(housing->m_shape));
+
+  model->SetTranslucent(true);
+  EXPECT_NEAR(housing->m_shape->Transparency(), 0.6, 1e-6);
+  model->SetTranslucent(false);
+  model->SetTranslucentByName("GEAR_SET", true);
+  KVT::Component* gears = model->FindComponentById("gear_set");
+  std::vector<KVT::ModelPart*> gearParts;
+  gears->CollectParts(gearParts);
+  ASSERT_FALSE(gearParts.empty());
+  for (KVT::ModelPart* p : gearParts) EXPECT_EQ(p->m_translucent, 1) << p->m_id;
+  EXPECT_EQ(housing->m_translucent, 0);
+
+  // Pick the part under the middle of a view fitted to the whole model.
+  Handle(OpenGl_GraphicDriver) driver = Handle(OpenGl_GraphicDriver)::DownCast(doc->GetGraphicDevice());
+  Handle(Xw_Window) window = new Xw_Window(driver->GetDisplayConnection(), "pick", 0, 0, 400, 400);
+  Handle(V3d_View) view = doc->GetViewer()->CreateView();
+  view->SetWindow(window);
+  window->Map();
+  view->SetProj(V3d_Xpos);
+  view->FitAll(0.01, false);
+  view->Redraw();
+  KVT::ModelPart* picked = model->PickObject(view, 200, 200, false);
+  ASSERT_NE(picked, nullptr);
+  std::string tip = model->GetObjectTip(picked->m_shape);
+  EXPECT_EQ(tip.rfind(picked->m_name, 0), 0u);
+  EXPECT_EQ(tip.find('$'), std::string::npos);
+  EXPECT_EQ(model->PickObject(view, 2, 2, false), nullptr);  // the corner shows no part
+
+  model->ShowByName("PART", false);
+  EXPECT_EQ(Displayed(), 0);
+  EXPECT_TRUE(model->NoneShown());
+  view->Remove();
+}
+
+TEST_F(SampleModel, ObjectTipLines) {
+  KVT::ModelPart part("x", "Bolt", "Hex$M8", nullptr, 0, 0, nullptr);
+  part.m_shape = new AIS_Shape(TopoDS_Shape());
+  model->m_parts.push_back(new KVT::ModelPart("y", "Nut", "Nut", nullptr, 0, 0, nullptr));
+  model->m_parts.back()->m_shape = new AIS_Shape(TopoDS_Shape());
+  model->m_parts.push_back(new KVT::ModelPart("x", "Bolt", "Hex$M8", nullptr, 0, 0, nullptr));
+  model->m_parts.back()->m_shape = part.m_shape;
+  EXPECT_EQ(model->GetObjectTip(model->m_parts[0]->m_shape), "Nut");  // a tip equal to the name adds nothing
+  EXPECT_EQ(model->GetObjectTip(part.m_shape), "Bolt\nHex\nM8");
+}
