@@ -35,10 +35,20 @@ bool FillAnswer(HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
   return true;
 }
 
-QImage Grab(int x, int y, int w, int h) {
+// The screen under the window, raised first: other test programs may share
+// the display and put their windows anywhere.
+QImage Grab(HWND top, int x, int y, int w, int h) {
+  SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   PumpFor(150);
   QScreen* s = QGuiApplication::primaryScreen();
   return s->grabWindow(0, x, y, w, h).toImage();
+}
+
+// Runs the checks on a fresh picture until they hold, three tries at most.
+bool Holds(const std::function<QImage()>& grab, const std::function<bool(const QImage&)>& check) {
+  for (int i = 0; i < 3; ++i)
+    if (check(grab())) return true;
+  return false;
 }
 
 bool IsColor(QRgb p, int r, int g, int b) {
@@ -65,27 +75,27 @@ class WinX11 : public ::testing::Test {
 
 TEST_F(WinX11, WindowRegionMakesTheCornersTransparent) {
   g_fill = RGB(255, 0, 0);
-  HWND h = MakeTop(RecClass(), 40, 40, 200, 100, WS_POPUP | WS_VISIBLE);
+  const int X = 820, Y = 520;
+  HWND h = MakeTop(RecClass(), X, Y, 200, 100, WS_POPUP | WS_VISIBLE);
   made.push_back(h);
-  QImage before = Grab(40, 40, 200, 100);
-  ASSERT_FALSE(before.isNull());
-  EXPECT_TRUE(IsColor(before.pixel(1, 1), 255, 0, 0));  // square window first
-  EXPECT_TRUE(IsColor(before.pixel(100, 50), 255, 0, 0));
+  EXPECT_TRUE(Holds([&] { return Grab(h, X, Y, 200, 100); },
+                    [](const QImage& img) {
+                      return !img.isNull() && IsColor(img.pixel(1, 1), 255, 0, 0) &&  // square window first
+                             IsColor(img.pixel(100, 50), 255, 0, 0);
+                    }));
 
   SetWindowRgn(h, CreateRoundRectRgn(0, 0, 201, 101, 40, 40), TRUE);
-  QImage after = Grab(40, 40, 200, 100);
-  EXPECT_FALSE(IsColor(after.pixel(1, 1), 255, 0, 0));
-  EXPECT_FALSE(IsColor(after.pixel(198, 98), 255, 0, 0));
-  EXPECT_FALSE(IsColor(after.pixel(198, 1), 255, 0, 0));
-  EXPECT_TRUE(IsColor(after.pixel(100, 50), 255, 0, 0));
-  EXPECT_TRUE(IsColor(after.pixel(100, 1), 255, 0, 0));  // the edge between the corners stays
-  EXPECT_TRUE(IsColor(after.pixel(25, 25), 255, 0, 0));
+  auto rounded = [](const QImage& img) {
+    return !IsColor(img.pixel(1, 1), 255, 0, 0) && !IsColor(img.pixel(198, 98), 255, 0, 0) &&
+           !IsColor(img.pixel(198, 1), 255, 0, 0) && IsColor(img.pixel(100, 50), 255, 0, 0) &&
+           IsColor(img.pixel(100, 1), 255, 0, 0) &&  // the edge between the corners stays
+           IsColor(img.pixel(25, 25), 255, 0, 0);
+  };
+  EXPECT_TRUE(Holds([&] { return Grab(h, X, Y, 200, 100); }, rounded));
 
   // Moving the window keeps its shape.
-  SetWindowPos(h, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  QImage moved = Grab(300, 200, 200, 100);
-  EXPECT_FALSE(IsColor(moved.pixel(1, 1), 255, 0, 0));
-  EXPECT_TRUE(IsColor(moved.pixel(100, 50), 255, 0, 0));
+  SetWindowPos(h, nullptr, X + 30, Y + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(Holds([&] { return Grab(h, X + 30, Y + 20, 200, 100); }, rounded));
 }
 
 TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt) {
@@ -95,7 +105,8 @@ TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "Native3D";
   RegisterClassEx(&wc);
-  HWND top = MakeTop(RecClass(), 60, 60, 300, 200, WS_POPUP | WS_VISIBLE);
+  const int X = 760, Y = 480;
+  HWND top = MakeTop(RecClass(), X, Y, 300, 200, WS_POPUP | WS_VISIBLE);
   made.push_back(top);
   HWND view3d =
       CreateWindowEx(0, "Native3D", "", WS_CHILD | WS_VISIBLE, 50, 40, 120, 80, top, nullptr, nullptr, nullptr);
@@ -115,17 +126,22 @@ TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt
   view->MustBeResized();
   view->Redraw();
 
-  QImage shot = Grab(60, 60, 300, 200);
-  EXPECT_TRUE(IsColor(shot.pixel(110, 80), 0, 255, 0));  // inside the child
-  EXPECT_TRUE(IsColor(shot.pixel(10, 10), 0, 0, 255));   // the parent's own painting
-  EXPECT_TRUE(IsColor(shot.pixel(250, 150), 0, 0, 255));
+  auto shows = [](const QImage& img) {
+    return IsColor(img.pixel(110, 80), 0, 255, 0) &&  // inside the child
+           IsColor(img.pixel(10, 10), 0, 0, 255) &&   // the parent's own painting
+           IsColor(img.pixel(250, 150), 0, 0, 255);
+  };
+  EXPECT_TRUE(Holds(
+      [&] {
+        view->Redraw();
+        return Grab(top, X, Y, 300, 200);
+      },
+      shows));
 
   // The parent repaints all its client area; the view is not painted over.
   InvalidateRect(top, nullptr, TRUE);
   UpdateWindow(top);
-  QImage again = Grab(60, 60, 300, 200);
-  EXPECT_TRUE(IsColor(again.pixel(110, 80), 0, 255, 0));
-  EXPECT_TRUE(IsColor(again.pixel(10, 10), 0, 0, 255));
+  EXPECT_TRUE(Holds([&] { return Grab(top, X, Y, 300, 200); }, shows));
 
   view->Remove();
   DestroyWindow(view3d);
