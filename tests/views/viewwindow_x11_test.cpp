@@ -16,6 +16,9 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <OpenGl_GraphicDriver.hxx>
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 namespace {
 
@@ -185,6 +188,52 @@ TEST_F(ViewWindowTest, MakeTextureRefusesUnusableFiles) {
   Image_PixMap image;
   ASSERT_TRUE(m_window.RenderToImage(image));
   EXPECT_EQ(texture, 0u);
+}
+
+// On screen (not only in ToPixMap) the overlay's colour comes out as given
+// over the model, and the cylinder strip of the triad fills its outline.
+TEST_F(ViewWindowTest, OverlayColoursOnScreenAndCylinder) {
+  ShowBox(Quantity_Color(0, 0, 1, Quantity_TOC_sRGB));
+  m_window.SetOverlay(m_context, [&](const qm::OverlayPass& pass) {
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, pass.width, 0, pass.height, -100, 100);
+    glColor3ub(200, 100, 50);
+    glBegin(GL_QUADS);
+    glVertex2i(0, 0);
+    glVertex2i(20, 0);
+    glVertex2i(20, 20);
+    glVertex2i(0, 20);
+    glEnd();
+    glMatrixMode(GL_MODELVIEW);
+    glTranslated(180, 20, 0);
+    glColor3ub(0, 255, 0);
+    CLUMOGL::DrawCylinder(100, 8);  // x 172 .. 188, y 20 .. 120 from the bottom
+    glLoadIdentity();
+    glTranslated(20, 140, 0);
+    glColor3ub(255, 255, 0);
+    CLUMOGL::DrawTube(60, 6);  // x 20 .. 80, y 134 .. 146 from the bottom
+  });
+  m_window.View()->Redraw();
+  qm::win::PumpMessages();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QImage shot =
+      screen->grabWindow(static_cast<WId>(qm::win::GetNativeWindowId(m_window.GetSafeHwnd()))).toImage();
+  ASSERT_EQ(shot.width(), 200);
+  ASSERT_EQ(shot.height(), 160);
+  const QColor quad = shot.pixelColor(10, 150);
+  EXPECT_NEAR(quad.red(), 200, 2);
+  EXPECT_NEAR(quad.green(), 100, 2);
+  EXPECT_NEAR(quad.blue(), 50, 2);
+  EXPECT_GT(shot.pixelColor(100, 80).blue(), 100);  // the box beneath
+  const QColor cylinder = shot.pixelColor(180, 160 - 70);
+  EXPECT_EQ(cylinder.green(), 255);
+  EXPECT_EQ(cylinder.red(), 0);
+  EXPECT_EQ(shot.pixelColor(192, 160 - 70).green(), 0);  // beside it
+  const QColor tube = shot.pixelColor(50, 160 - 140);
+  EXPECT_EQ(tube.red(), 255);
+  EXPECT_EQ(tube.green(), 255);
+  EXPECT_EQ(shot.pixelColor(85, 160 - 140).red(), 0);
 }
 
 }  // namespace
