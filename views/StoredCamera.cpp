@@ -1,6 +1,7 @@
 #include "views/StoredCamera.h"
 
 #include "core/KvtModel.h"
+#include "views/ViewZoom.h"
 
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
@@ -225,6 +226,31 @@ StoredCamera StepTowards(const StoredCamera& c, const StoredCamera& t, double w)
   s.vmax = vc + 0.5 * nh;
   return s;
 }
+
+ViewCamera::ViewCamera(const Handle(V3d_View) & view) : m_view(view) { ResetReference(); }
+
+void ViewCamera::ResetReference() {
+  if (!m_view.IsNull()) m_reference = m_view->Camera()->Center();
+}
+
+void ViewCamera::Apply(const StoredCamera& s) {
+  if (m_view.IsNull()) return;
+  ApplyStoredCamera(s, *m_view->Camera());
+  m_reference = gp_Pnt(s.vrp[0], s.vrp[1], s.vrp[2]);
+  m_view->AutoZFit();
+  if (UpdatesImmediately(m_view)) m_view->Update();
+}
+
+StoredCamera ViewCamera::Read() const {
+  if (m_view.IsNull()) return StoredCamera();
+  return ReadStoredCamera(*m_view->Camera(), m_reference);
+}
+
+bool ViewCamera::IsAt(const StoredCamera& target, double tolerance) const {
+  return !m_view.IsNull() && IsAtStoredCamera(Read(), target, tolerance);
+}
+
+void ViewCamera::StepTowards(const StoredCamera& target, double w) { Apply(qm::StepTowards(Read(), target, w)); }
 
 std::string FormatStoredCamera(const StoredCamera& s) {
   const double v[14] = {s.vrp[0], s.vrp[1], s.vrp[2], s.vpn[0], s.vpn[1], s.vpn[2], s.twist,

@@ -4,6 +4,7 @@
 // window limits, eye), applied to an Open CASCADE camera and read back.
 // See views/README.md for how the numbers map onto Graphic3d_Camera.
 #include <Graphic3d_Camera.hxx>
+#include <V3d_View.hxx>
 #include <gp_Pnt.hxx>
 
 #include <string>
@@ -66,6 +67,28 @@ bool IsAtStoredCamera(const StoredCamera& current, const StoredCamera& target, d
 // way round, window size and centre linearly with the target's size fitted
 // to the current window's aspect. The normal follows the eye.
 StoredCamera StepTowards(const StoredCamera& current, const StoredCamera& target, double w);
+
+// The stored camera of one view: the view's camera together with the
+// reference point of the view last applied (the camera's centre until
+// then), from which the window limits are read back.
+class ViewCamera {
+ public:
+  explicit ViewCamera(const Handle(V3d_View) & view);
+
+  // Puts the stored view into the view's camera and redraws when the view
+  // updates immediately.
+  void Apply(const StoredCamera& s);
+  StoredCamera Read() const;
+  bool IsAt(const StoredCamera& target, double tolerance = 0.001) const;
+  // One flight frame with weight w towards the target.
+  void StepTowards(const StoredCamera& target, double w);
+  // Forgets the reference point: the camera's centre becomes it.
+  void ResetReference();
+
+ private:
+  Handle(V3d_View) m_view;
+  gp_Pnt m_reference;
+};
 
 // The fourteen numbers as the camera text: each "%.3lf", one blank apart.
 std::string FormatStoredCamera(const StoredCamera& s);

@@ -301,4 +301,25 @@ TEST(View3d, CameraText) {
             "0.000 0.000 0.000 0.000 0.000 1.000 0.000 -1.500 -1.000 1.000 1.000 0.000 0.000 10.000");
 }
 
+// A flight of twelve frames on a view lands on the target, which the view
+// then reports as reached; the first frames do not.
+TEST(View3d, FlightOnAView) {
+  OcctView v(300, 200);
+  v.view->Camera()->SetProjectionType(Graphic3d_Camera::Projection_Perspective);
+  qm::ViewCamera camera(v.view);
+  camera.Apply(Make({0, 0, 0}, gp_Dir(1, -1, 1), 200, 0.2, 0, 0, 100, 1.5));
+  const qm::StoredCamera target = Make({5, 5, 0}, gp_Dir(0, -1, 0), 150, 6.0, 10, -5, 40, 1.5);
+  EXPECT_FALSE(camera.IsAt(target));
+  for (int k = 1; k <= 11; ++k) {
+    camera.StepTowards(target, k <= 3 ? 0.3 : k <= 7 ? 0.4 : 0.5);
+    EXPECT_FALSE(camera.IsAt(target)) << k;
+  }
+  camera.Apply(target);
+  EXPECT_TRUE(camera.IsAt(target));
+  ExpectSame(camera.Read(), target, 1e-6);
+  // A pan moves the window away from the target again.
+  v.view->Pan(10, 0, 1.0, true);
+  EXPECT_FALSE(camera.IsAt(target));
+}
+
 }  // namespace
