@@ -1,0 +1,555 @@
+#include "skin/Resources.h"
+
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "platform/Paths.h"
+#include "skin/Styles.h"
+#include "skin/WindowManager.h"
+
+namespace {
+
+bool ReadBool(const char* v, int& field) {
+  if (!v) return false;
+  if (qm::EqualsNoCase(v, "true"))
+    field = 1;
+  else if (qm::EqualsNoCase(v, "false"))
+    field = 0;
+  return true;
+}
+
+std::string ReadEntry(const std::string& name) {
+  std::string bytes;
+  if (!name.empty() && duWindowManager::Exists()) duWindowManager::Instance()->duReadSkinFile(name.c_str(), bytes);
+  return bytes;
+}
+
+}  // namespace
+
+std::string RandomResourceName() {
+  static const char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  // Seeded with the time and a counter: two clones in one tick differ too.
+  static unsigned counter = 0;
+  std::mt19937 gen(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()) + ++counter);
+  std::uniform_int_distribution<int> pick(0, 61);
+  std::string s(100, '0');
+  for (char& c : s) c = kChars[pick(gen)];
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Font
+
+duFont::~duFont() {
+  if (m_hFont) DeleteObject(m_hFont);
+}
+
+void duFont::put_hFont(HFONT f) {
+  if (m_hFont && m_hFont != f) DeleteObject(m_hFont);
+  m_hFont = f;
+}
+
+bool duFont::LoadFromXml(TiXmlElement* e) {
+  if (!e) return false;
+  // A missing height or weight reads as 0 (the system's default).
+  m_height = du::ParseInt(e->Attribute("height"));
+  m_weight = du::ParseInt(e->Attribute("weight"));
+  ReadBool(e->Attribute("italic"), m_italic);
+  ReadBool(e->Attribute("underline"), m_underline);
+  ReadBool(e->Attribute("strikeout"), m_strikeout);
+  if (const char* f = e->Attribute("fontface")) m_face = du::CutText(f);
+  CreateFont();
+  return true;
+}
+
+HFONT duFont::CreateFont() {
+  put_hFont(nullptr);
+  m_hFont = ::CreateFont(m_height, 0, 0, 0, m_weight, m_italic, m_underline, m_strikeout, DEFAULT_CHARSET, 0, 0,
+                         ANTIALIASED_QUALITY, 0, m_face.c_str());
+  return m_hFont;
+}
+
+// ---------------------------------------------------------------------------
+// Image
+
+bool duImage::LoadFromXml(TiXmlElement* e) {
+  if (!e) return false;
+  put_value(e->Attribute("value"));
+  return true;
+}
+
+void duImage::put_value(const char* value) {
+  m_value = du::CutText(value ? value : "");
+  m_image.Clear();
+  std::string bytes = ReadEntry(m_value);
+  if (bytes.empty()) return;
+  m_image.Decode(bytes, GetFormat());
+}
+
+int duImage::GetFormat() const {
+  std::size_t dot = m_value.rfind('.');
+  if (dot == std::string::npos) return 0;
+  std::string ext = m_value.substr(dot + 1);
+  if (ext == "png") return qm::kImageFormatPng;
+  if (ext == "ico") return qm::kImageFormatIco;
+  if (ext == "bmp") return qm::kImageFormatBmp;
+  if (ext == "gif") return qm::kImageFormatGif;
+  if (ext == "jpg" || ext == "jpeg") return qm::kImageFormatJpg;
+  return 0;
+}
+
+BOOL duImage::LoadFile(const char* path) {
+  if (!path || !*path) return FALSE;
+  std::string bytes;
+  if (!qm::ReadWholeFile(qm::ResolvePath(path), bytes) || bytes.empty()) return FALSE;
+  std::string saved = m_value;
+  m_value = du::CutText(path);
+  int format = GetFormat();
+  m_value = saved;
+  return m_image.Decode(bytes, format) ? TRUE : FALSE;
+}
+
+BOOL duImage::LoadBitmap(HBITMAP bitmap) {
+  if (!bitmap) return FALSE;
+  qm::DibBuffer* dib = qm::DibOf(bitmap);
+  if (!dib || dib->Empty()) return FALSE;
+  qm::Image img;
+  if (!img.Create(dib->Width(), dib->Height(), false)) return FALSE;
+  for (int y = 0; y < dib->Height(); ++y)
+    for (int x = 0; x < dib->Width(); ++x) img.SetPixelColor(x, y, dib->GetPixel(x, y));
+  m_image = std::move(img);
+  return TRUE;
+}
+
+BOOL duImage::LoadIcon(HICON icon) {
+  // Icons of the window layer carry no readable pixels.
+  return FALSE;
+}
+
+std::uint8_t* duImage::GetRowBits(int row) { return m_image.GetRow(row); }
+
+duImage* duImage::CloneImage() const {
+  if (!m_image.IsValid()) return nullptr;
+  auto* copy = new duImage;
+  copy->put_name(RandomResourceName().c_str());
+  copy->m_image = m_image;
+  qm::Image& img = copy->m_image;
+  for (int row = 0; row < img.GetHeight(); ++row) {
+    std::uint8_t* p = img.GetRow(row);
+    for (int x = 0; x < img.GetWidth(); ++x, p += 3) {
+      int g = (306 * p[0] + 601 * p[1] + 117 * p[2]) / 1024;
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(g);
+    }
+  }
+  return copy;
+}
+
+namespace {
+
+struct BufferView {
+  int width = 0, height = 0, stride = 0;
+  int originX = 0, originY = 0;  // the buffer's top-left in client coordinates
+};
+
+bool ViewOf(HDC dc, const RECT* area, std::uint8_t* bits, BufferView& v) {
+  if (!dc || !area || !bits) return false;
+  v.width = area->right - area->left;
+  v.height = area->bottom - area->top;
+  if (v.width <= 0 || v.height <= 0) return false;
+  v.stride = ((v.width * 24 + 31) / 32) * 4;
+  v.originX = area->left;
+  v.originY = area->top;
+  return true;
+}
+
+// The source rectangle must lie inside the picture.
+bool SourceInside(const qm::Image& img, const RECT& s) {
+  return s.left >= 0 && s.top >= 0 && s.left < img.GetWidth() && s.top < img.GetHeight() && s.right <= img.GetWidth() &&
+         s.bottom <= img.GetHeight() && s.right > s.left && s.bottom > s.top;
+}
+
+}  // namespace
+
+void duImage::Blit(const RECT& clip, std::uint8_t* bits, int stride, const RECT& dst, const RECT& src, bool stretch) {
+  // dst is in buffer coordinates (top row 0) and already clipped; rows of
+  // the buffer are stored bottom-up.
+  const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+  const int sw = src.right - src.left, sh = src.bottom - src.top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const int bufH = clip.bottom;
+  const int w = std::min(dw, 10240), h = std::min(dh, 10240);
+  std::vector<int> cols(static_cast<std::size_t>(w)), rows(static_cast<std::size_t>(h));
+  for (int j = 0; j < w; ++j) {
+    int c = stretch ? static_cast<int>(static_cast<float>(j) * (static_cast<float>(sw) / dw)) + src.left : src.left + j;
+    cols[j] = std::clamp(c, 0, m_image.GetWidth() - 1);
+  }
+  for (int i = 0; i < h; ++i) {
+    // Counted from the destination's top row; the picture stores rows
+    // bottom-up, so picture row y is stored row (height - 1 - y).
+    int r = stretch ? static_cast<int>(static_cast<float>(i) * (static_cast<float>(sh) / dh)) + src.top : src.top + i;
+    rows[i] = std::clamp(r, 0, m_image.GetHeight() - 1);
+  }
+  const bool opaque = !m_image.HasAlpha() && !m_image.HasTransparentColor() && m_image.GetOverallAlpha() == 255;
+  const std::uint8_t* alpha = m_image.GetAlpha();
+  const int overall = m_image.GetOverallAlpha();
+  const COLORREF key = m_image.GetTransparentColor();
+  const bool keyed = m_image.HasTransparentColor();
+  const int imgH = m_image.GetHeight(), imgW = m_image.GetWidth();
+  for (int i = 0; i < h; ++i) {
+    int by = dst.top + i;
+    std::uint8_t* out =
+        bits + static_cast<std::size_t>(bufH - 1 - by) * stride + static_cast<std::size_t>(dst.left) * 3;
+    int storedRow = imgH - 1 - rows[i];
+    const std::uint8_t* in = m_image.GetRow(storedRow);
+    const std::uint8_t* ain = alpha ? alpha + static_cast<std::size_t>(storedRow) * imgW : nullptr;
+    for (int j = 0; j < w; ++j, out += 3) {
+      const std::uint8_t* s = in + cols[j] * 3;
+      if (opaque) {
+        out[0] = s[0];
+        out[1] = s[1];
+        out[2] = s[2];
+        continue;
+      }
+      if (keyed && RGB(s[2], s[1], s[0]) == key) continue;
+      int a = (ain ? ain[cols[j]] : 255) * (overall + 1) / 256;
+      if (a == 0) continue;
+      if (a == 255) {
+        out[0] = s[0];
+        out[1] = s[1];
+        out[2] = s[2];
+      } else {
+        for (int k = 0; k < 3; ++k) out[k] = static_cast<std::uint8_t>((s[k] * a + out[k] * (255 - a)) / 256);
+      }
+    }
+  }
+}
+
+void duImage::DrawNormal(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* dst, const RECT* src) {
+  BufferView v;
+  if (!m_image.IsValid() || !dst || !src || !ViewOf(dc, area, bits, v)) return;
+  if (!SourceInside(m_image, *src)) return;
+  RECT d{dst->left - v.originX, dst->top - v.originY, dst->right - v.originX, dst->bottom - v.originY};
+  if (d.left < 0 || d.top < 0 || d.left >= v.width || d.top >= v.height) return;
+  d.right = std::min<LONG>(d.right, v.width);
+  d.bottom = std::min<LONG>(d.bottom, v.height);
+  int w = std::min(src->right - src->left, d.right - d.left);
+  int h = std::min(src->bottom - src->top, d.bottom - d.top);
+  if (w <= 0 || h <= 0) return;
+  RECT dd{d.left, d.top, d.left + w, d.top + h};
+  RECT ss{src->left, src->top, src->left + w, src->top + h};
+  Blit(RECT{0, 0, v.width, v.height}, bits, v.stride, dd, ss, false);
+}
+
+void duImage::DrawStretch(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* dst, const RECT* src) {
+  BufferView v;
+  if (!m_image.IsValid() || !dst || !src || !ViewOf(dc, area, bits, v)) return;
+  if (!SourceInside(m_image, *src)) return;
+  RECT d{dst->left - v.originX, dst->top - v.originY, dst->right - v.originX, dst->bottom - v.originY};
+  if (d.left < 0 || d.top < 0 || d.left >= v.width || d.top >= v.height) return;
+  d.right = std::min<LONG>(d.right, v.width);
+  d.bottom = std::min<LONG>(d.bottom, v.height);
+  Blit(RECT{0, 0, v.width, v.height}, bits, v.stride, d, *src, true);
+}
+
+void duImage::DrawTile(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* dst, const RECT* src) {
+  if (!m_image.IsValid() || !dst || !src) return;
+  int dw = dst->right - dst->left, dh = dst->bottom - dst->top;
+  int tw = std::min(src->right - src->left, dw), th = std::min(src->bottom - src->top, dh);
+  if (tw <= 0 || th <= 0) return;
+  for (int row = 0; row <= dh / th; ++row)
+    for (int col = 0; col <= dw / tw; ++col) {
+      RECT cell{dst->left + col * tw, dst->top + row * th, 0, 0};
+      cell.right = std::min<LONG>(cell.left + tw, dst->right);
+      cell.bottom = std::min<LONG>(cell.top + th, dst->bottom);
+      if (cell.right <= cell.left || cell.bottom <= cell.top) continue;
+      DrawNormal(dc, area, bits, &cell, src);
+    }
+}
+
+void duImage::DrawStretchVert(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* dst, const RECT* src, int tp,
+                              int bp) {
+  if (!dst || !src || dst->right <= dst->left || dst->bottom <= dst->top || src->right <= src->left ||
+      src->bottom <= src->top)
+    return;
+  RECT d1{dst->left, dst->top, dst->right, dst->top + tp}, s1{src->left, src->top, src->right, src->top + tp};
+  RECT d2{dst->left, dst->top + tp, dst->right, dst->bottom - bp},
+      s2{src->left, src->top + tp, src->right, src->bottom - bp};
+  RECT d3{dst->left, dst->bottom - bp, dst->right, dst->bottom},
+      s3{src->left, src->bottom - bp, src->right, src->bottom};
+  if (tp > 0) DrawNormal(dc, area, bits, &d1, &s1);
+  DrawStretch(dc, area, bits, &d2, &s2);
+  if (bp > 0) DrawNormal(dc, area, bits, &d3, &s3);
+}
+
+void duImage::DrawStretchHorz(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* dst, const RECT* src, int lp,
+                              int rp) {
+  if (!dst || !src || dst->right <= dst->left || dst->bottom <= dst->top || src->right <= src->left ||
+      src->bottom <= src->top)
+    return;
+  RECT d1{dst->left, dst->top, dst->left + lp, dst->bottom}, s1{src->left, src->top, src->left + lp, src->bottom};
+  RECT d2{dst->left + lp, dst->top, dst->right - rp, dst->bottom},
+      s2{src->left + lp, src->top, src->right - rp, src->bottom};
+  RECT d3{dst->right - rp, dst->top, dst->right, dst->bottom}, s3{src->right - rp, src->top, src->right, src->bottom};
+  if (lp > 0) DrawNormal(dc, area, bits, &d1, &s1);
+  DrawStretch(dc, area, bits, &d2, &s2);
+  if (rp > 0) DrawNormal(dc, area, bits, &d3, &s3);
+}
+
+void duImage::DrawStretchPartAll(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* dst, const RECT* src, int lp,
+                                 int tp, int rp, int bp) {
+  if (!dst || !src) return;
+  RECT dTop{dst->left, dst->top, dst->right, dst->top + tp}, sTop{src->left, src->top, src->right, src->top + tp};
+  RECT dBot{dst->left, dst->bottom - bp, dst->right, dst->bottom},
+      sBot{src->left, src->bottom - bp, src->right, src->bottom};
+  if (tp > 0) DrawStretchHorz(dc, area, bits, &dTop, &sTop, lp, rp);
+  if (bp > 0) DrawStretchHorz(dc, area, bits, &dBot, &sBot, lp, rp);
+  LONG dt = dst->top + tp, db = dst->bottom - bp, st = src->top + tp, sb = src->bottom - bp;
+  RECT dl{dst->left, dt, dst->left + lp, db}, sl{src->left, st, src->left + lp, sb};
+  RECT dr{dst->right - rp, dt, dst->right, db}, sr{src->right - rp, st, src->right, sb};
+  RECT dc2{dst->left + lp, dt, dst->right - rp, db}, sc{src->left + lp, st, src->right - rp, sb};
+  if (lp > 0) DrawStretch(dc, area, bits, &dl, &sl);
+  if (rp > 0) DrawStretch(dc, area, bits, &dr, &sr);
+  DrawStretch(dc, area, bits, &dc2, &sc);
+}
+
+// ---------------------------------------------------------------------------
+// Cursor
+
+duCursor::~duCursor() {
+  if (m_cursor) DestroyCursor(m_cursor);
+}
+
+void duCursor::put_hCursor(HCURSOR c) {
+  if (m_cursor && m_cursor != c) DestroyCursor(m_cursor);
+  m_cursor = c;
+}
+
+bool duCursor::LoadFromXml(TiXmlElement* e) {
+  if (!e) return false;
+  if (const char* v = e->Attribute("value")) m_value = du::CutText(v);
+  std::string bytes = ReadEntry(m_value);
+  if (bytes.empty()) return true;
+  // The cursor is loaded through a temporary file, as from any file path.
+  std::string tmpl = (std::filesystem::temp_directory_path() / "CURXXXXXX").string();
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return true;
+  bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ::close(fd);
+  std::string keep = m_value;
+  if (written) LoadCursor(tmpl.c_str());
+  // The archive entry stays the cursor's value, not the temporary file.
+  m_value = keep;
+  ::unlink(tmpl.c_str());
+  return true;
+}
+
+HCURSOR duCursor::LoadCursor(const char* path) {
+  if (!path || !*path) return nullptr;
+  m_value = du::CutText(path);
+  put_hCursor(nullptr);
+  m_cursor = LoadCursorFromFile(qm::ResolvePath(path).c_str());
+  return m_cursor;
+}
+
+// ---------------------------------------------------------------------------
+// Region
+
+bool duRgn::LoadFromXml(TiXmlElement* e) {
+  if (!e) return false;
+  if (const char* t = e->Attribute("type")) m_type = du::CutText(t);
+  m_roundX = du::ParseInt(e->Attribute("roundx"));
+  m_roundY = du::ParseInt(e->Attribute("roundy"));
+  return true;
+}
+
+HRGN duRgn::GetHRgn(int left, int top, int right, int bottom) const {
+  right += 1;
+  bottom += 1;
+  if (m_type == "roundrect") return CreateRoundRectRgn(left, top, right, bottom, m_roundX, m_roundY);
+  if (m_type != "halfroundrect") return nullptr;
+  HRGN rgn = CreateRoundRectRgn(left, top, right, bottom, m_roundX, m_roundY);
+  if (!rgn) return nullptr;
+  HRGN bl = CreateRectRgn(left, bottom - m_roundY, left + m_roundX, bottom);
+  HRGN br = CreateRectRgn(right - m_roundX, bottom - m_roundY, right, bottom);
+  int r = ERROR;
+  if (bl && br) {
+    CombineRgn(rgn, rgn, bl, RGN_OR);
+    r = CombineRgn(rgn, rgn, br, RGN_OR);
+  }
+  if (bl) DeleteObject(bl);
+  if (br) DeleteObject(br);
+  if (r == ERROR || r == NULLREGION) {
+    DeleteObject(rgn);
+    return nullptr;
+  }
+  return rgn;
+}
+
+// ---------------------------------------------------------------------------
+// Style group
+
+duStyleGroup::~duStyleGroup() = default;
+
+bool duStyleGroup::LoadFromXml(TiXmlElement* e) {
+  if (!e) return false;
+  for (TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+    std::unique_ptr<duStyleBase> style;
+    std::string tag = c->Value() ? c->Value() : "";
+    if (tag == "image")
+      style = std::make_unique<duImageStyle>();
+    else if (tag == "text")
+      style = std::make_unique<duTextStyle>();
+    else if (tag == "rect")
+      style = std::make_unique<duRectStyle>();
+    else
+      continue;
+    style->LoadFromXml(c);
+    m_styles.push_back(std::move(style));
+  }
+  return true;
+}
+
+void duStyleGroup::Draw(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* rect, int state, const char* text) {
+  for (auto& s : m_styles)
+    if (s->get_state() & state) s->Draw(dc, area, bits, rect, text);
+}
+
+BOOL duStyleGroup::AddStyle(duStyleBase* style) {
+  if (!style) return FALSE;
+  m_styles.emplace_back(style);
+  return TRUE;
+}
+
+BOOL duStyleGroup::RemoveStyle(int index) {
+  if (index < 0 || index >= GetStyleCount()) return FALSE;
+  m_styles.erase(m_styles.begin() + index);
+  return TRUE;
+}
+
+duStyleBase* duStyleGroup::GetStyle(int index) const {
+  if (index < 0 || index >= GetStyleCount()) return nullptr;
+  return m_styles[static_cast<std::size_t>(index)].get();
+}
+
+BOOL duStyleGroup::GetTextExtent(int state, const char* text, int* width, int* height) const {
+  if (width) *width = 0;
+  if (height) *height = 0;
+  if (!text || !*text) return TRUE;
+  for (const auto& s : m_styles)
+    if (s->GetType() == DU_STYLE_TEXT && (s->get_state() & state))
+      return static_cast<duTextStyle*>(s.get())->GetTextExtent(text, width, height);
+  return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Resource manager
+
+duResManager::~duResManager() = default;
+
+BOOL duResManager::duAddResObj(duResBase* res) {
+  if (!res || !*res->get_name()) return FALSE;
+  auto& byName = m_res[res->GetType()];
+  if (byName.count(res->get_name())) return FALSE;
+  byName.emplace(res->get_name(), std::unique_ptr<duResBase>(res));
+  return TRUE;
+}
+
+BOOL duResManager::duDeleteResObj(const char* name, int type) {
+  if (!name || !*name) return FALSE;
+  auto t = m_res.find(type);
+  if (t == m_res.end()) return FALSE;
+  return t->second.erase(name) ? TRUE : FALSE;
+}
+
+duResBase* duResManager::duGetResObj(const char* name, int type) const {
+  if (!name || !*name) return nullptr;
+  auto t = m_res.find(type);
+  if (t == m_res.end()) return nullptr;
+  auto r = t->second.find(name);
+  return r == t->second.end() ? nullptr : r->second.get();
+}
+
+duResBase* duResManager::duCreateResObj(const char* name, int type) const {
+  duResBase* r = nullptr;
+  switch (type) {
+    case DU_RES_IMAGE:
+      r = new duImage;
+      break;
+    case DU_RES_FONT:
+      r = new duFont;
+      break;
+    case DU_RES_CURSOR:
+      r = new duCursor;
+      break;
+    case DU_RES_RGN:
+      r = new duRgn;
+      break;
+    case DU_RES_STYLEGROUP:
+      r = new duStyleGroup;
+      break;
+    default:
+      return nullptr;
+  }
+  r->put_name(name);
+  return r;
+}
+
+duStyleBase* duResManager::duCreateStyle(int styleType) const {
+  switch (styleType) {
+    case DU_STYLE_IMAGE:
+      return new duImageStyle;
+    case DU_STYLE_TEXT:
+      return new duTextStyle;
+    case DU_STYLE_RECT:
+      return new duRectStyle;
+    default:
+      return nullptr;
+  }
+}
+
+int duResManager::duGetResObjCount(int type) const {
+  auto t = m_res.find(type);
+  return t == m_res.end() ? 0 : static_cast<int>(t->second.size());
+}
+
+duResBase* duResManager::duGetResObjByIndex(int type, int index) const {
+  auto t = m_res.find(type);
+  if (t == m_res.end() || index < 0 || index >= static_cast<int>(t->second.size())) return nullptr;
+  auto it = t->second.begin();
+  std::advance(it, index);
+  return it->second.get();
+}
+
+bool duResManager::LoadTheme(TiXmlElement* theme) {
+  if (!theme) return false;
+  static const struct {
+    const char* list;
+    int type;
+  } kLists[] = {{"dsfont", DU_RES_FONT},
+                {"dscursor", DU_RES_CURSOR},
+                {"dsimage", DU_RES_IMAGE},
+                {"dsstyle", DU_RES_STYLEGROUP},
+                {"dsrgn", DU_RES_RGN}};
+  for (const auto& l : kLists) {
+    TiXmlElement* list = theme->FirstChildElement(l.list);
+    if (!list) continue;
+    for (TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
+      const char* name = e->Attribute("name");
+      std::unique_ptr<duResBase> res(duCreateResObj(name ? name : "", l.type));
+      if (!res) continue;
+      // A name already present keeps the first resource; nothing is loaded.
+      if (duGetResObj(res->get_name(), l.type)) continue;
+      res->LoadFromXml(e);
+      if (duAddResObj(res.get())) res.release();
+    }
+  }
+  return true;
+}
