@@ -8,6 +8,7 @@
 #include "views/LUMOGL.h"
 #include "views/OcctViewWindow.h"
 #include "views/OverlayText.h"
+#include "views/ToolTip2.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -234,6 +235,38 @@ TEST_F(ViewWindowTest, OverlayColoursOnScreenAndCylinder) {
   EXPECT_EQ(tube.red(), 255);
   EXPECT_EQ(tube.green(), 255);
   EXPECT_EQ(shot.pixelColor(85, 160 - 140).red(), 0);
+}
+
+// The hover tip of a 3-D window shows on top of the OpenGL picture.
+TEST_F(ViewWindowTest, HoverTipShowsOverTheView) {
+  ShowBox(Quantity_Color(0, 0, 1, Quantity_TOC_sRGB));
+  m_window.View()->Redraw();
+  CToolTip2 tip;
+  ASSERT_TRUE(tip.CreateTip(m_window.GetSafeHwnd()));
+  tip.SetText("Pump body\nSteel");
+  ASSERT_TRUE(tip.ShowAt(POINT{60, 100}));
+  qm::win::PumpMessages();
+  m_window.View()->Redraw();  // the view drawing again does not cover it
+  qm::win::PumpMessages();
+  RECT r;
+  GetWindowRect(tip.GetSafeHwnd(), &r);
+  POINT origin{0, 0};
+  ClientToScreen(m_window.GetSafeHwnd(), &origin);
+  EXPECT_EQ(r.left, origin.x + 60 + 6);
+  EXPECT_EQ(r.bottom, origin.y + 100);
+  const QImage shot =
+      QGuiApplication::primaryScreen()->grabWindow(0, r.left, r.top, r.right - r.left, r.bottom - r.top).toImage();
+  ASSERT_FALSE(shot.isNull());
+  const COLORREF bk = GetSysColor(COLOR_INFOBK);
+  const QColor inside = shot.pixelColor(shot.width() - 3, shot.height() - 3);
+  EXPECT_EQ(inside.red(), GetRValue(bk));
+  EXPECT_EQ(inside.green(), GetGValue(bk));
+  EXPECT_EQ(inside.blue(), GetBValue(bk));
+  const QColor frame = shot.pixelColor(0, 0);
+  EXPECT_EQ(frame.red() + frame.green() + frame.blue(), 0);
+  tip.HideTip();
+  qm::win::PumpMessages();
+  EXPECT_FALSE(IsWindowVisible(tip.GetSafeHwnd()));
 }
 
 }  // namespace
