@@ -3,6 +3,8 @@
 // the system move and size loops.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -142,6 +144,9 @@ static LRESULT MoveSizeLoop(HWND h, bool sizing, int edge) {
   Window* w = Find(h);
   if (!w || !w->widget || w->IsChild() || s.moveSize.active) return 0;
   if (w->maximized || (sizing && (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT))) return 0;
+  // Only a held button drives the loop; asked for again after the button
+  // went up (the host passing WM_NCLBUTTONDOWN on) it does nothing.
+  if (!(s.keys[VK_LBUTTON] & 0x80)) return 0;
   s.moveSize = MoveSize{};
   s.moveSize.hwnd = h;
   s.moveSize.active = true;
@@ -323,6 +328,18 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
     const bool noActivate = (flags & SWP_NOACTIVATE) || (w->exStyle & WS_EX_NOACTIVATE);
     wd->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
     w->visible = true;
+    if (!w->IsChild() && !w->cls->background && !IsOffscreen() && !w->widget->isVisible()) {
+      // A window without a background brush starts out showing what was on
+      // the screen beneath it, until it paints.
+      if (QScreen* sc = wd->screen()) {
+        QRect g = wd->geometry();
+        QImage under = sc->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
+        if (!under.isNull() && !w->backing.isNull()) {
+          QPainter bp(&w->backing);
+          bp.drawImage(0, 0, under);
+        }
+      }
+    }
     if (w->minimized)
       wd->showMinimized();
     else

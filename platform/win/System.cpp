@@ -163,7 +163,7 @@ BOOL DestroyCursor(HCURSOR cursor) {
   if (!c) return FALSE;
   if (c->shared) return TRUE;
   State& s = S();
-  if (s.cursor == cursor) s.cursor = nullptr;
+  if (s.cursor == cursor) SetCursor(LoadCursor(nullptr, IDC_ARROW));
   {
     std::lock_guard lock(CursorMu());
     Cursors().erase(c);
@@ -178,8 +178,15 @@ HCURSOR SetCursor(HCURSOR cursor) {
   HICON__* c = Valid(cursor);
   s.cursor = c;
   QCursor q = c ? c->cursor : QCursor(Qt::BlankCursor);
-  if (s.cursorWidget) s.cursorWidget->setCursor(q);
-  if (Window* w = Find(s.capture); w && w->widget && w->widget != s.cursorWidget) w->widget->setCursor(q);
+  auto apply = [&](QWidget* w) {
+    // Every mouse move asks for the cursor again: change only what differs.
+    const QVariant cur = w->property("qmCursor");
+    if (cur.isValid() && cur.value<quintptr>() == reinterpret_cast<quintptr>(c)) return;
+    w->setProperty("qmCursor", QVariant::fromValue(reinterpret_cast<quintptr>(c)));
+    w->setCursor(q);
+  };
+  if (s.cursorWidget) apply(s.cursorWidget);
+  if (Window* w = Find(s.capture); w && w->widget && w->widget != s.cursorWidget) apply(w->widget);
   return old;
 }
 

@@ -161,6 +161,11 @@ TEST_F(WinInput, CaptionMoveFollowsTheMouseAndMinMaxLimitsSizing) {
 }
 
 TEST_F(WinInput, SystemCommandsMaximiseRestoreMinimiseAndClose) {
+  // Without a button held the move and size loops do not start (the host
+  // passes WM_NCLBUTTONDOWN on after the skin ran the loop already).
+  SendMessage(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+  SendMessage(h, WM_SYSCOMMAND, SC_SIZE + WMSZ_LEFT, 0);
+  EXPECT_EQ(Count(WM_ENTERSIZEMOVE, h), 0);
   RECT wa = qm::win::GetWorkArea(h);
   SendMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   EXPECT_TRUE(IsZoomed(h));

@@ -489,7 +489,7 @@ TEST_F(WinPaint, CursorsFromShapesMasksAndCurBytes) {
   SetCursor(fromFile);
   EXPECT_EQ(GetCursor(), fromFile);
   EXPECT_TRUE(DestroyCursor(fromFile));
-  EXPECT_EQ(GetCursor(), nullptr);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));  // the current cursor falls back to the arrow
   EXPECT_FALSE(DestroyCursor(fromFile));
   DestroyCursor(made1);
 }

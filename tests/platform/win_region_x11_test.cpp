@@ -147,3 +147,30 @@ TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt
   DestroyWindow(view3d);
   UnregisterClass("Native3D", nullptr);
 }
+
+TEST_F(WinX11, WindowWithoutBackgroundBrushShowsTheScreenBeneathUntilItPaints) {
+  g_fill = RGB(255, 0, 0);
+  const int X = 700, Y = 400;
+  HWND under = MakeTop(RecClass(), X, Y, 200, 120, WS_POPUP | WS_VISIBLE);
+  made.push_back(under);
+  EXPECT_TRUE(Holds([&] { return Grab(under, X, Y, 200, 120); },
+                    [](const QImage& img) { return IsColor(img.pixel(100, 60), 255, 0, 0); }));
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = DefWindowProc;  // paints nothing
+  wc.lpszClassName = "Brushless";
+  RegisterClassEx(&wc);
+  HWND over = CreateWindowEx(WS_EX_TOPMOST, "Brushless", "", WS_POPUP | WS_VISIBLE, X + 50, Y + 30, 100, 60, nullptr,
+                             nullptr, nullptr, nullptr);
+  made.push_back(over);
+  EXPECT_TRUE(Holds([&] { return Grab(over, X, Y, 200, 120); },
+                    [](const QImage& img) { return IsColor(img.pixel(100, 60), 255, 0, 0); }));
+  // Painted white, it is no longer see-through.
+  HDC dc = GetDC(over);
+  RECT rc{0, 0, 100, 60};
+  FillRect(dc, &rc, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(over, dc);
+  EXPECT_TRUE(Holds([&] { return Grab(over, X, Y, 200, 120); },
+                    [](const QImage& img) { return IsColor(img.pixel(100, 60), 255, 255, 255); }));
+  DestroyWindow(over);
+  UnregisterClass("Brushless", nullptr);
+}
