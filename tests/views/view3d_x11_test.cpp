@@ -224,15 +224,31 @@ TEST(View3d, OverlayDrawsOverTheModel) {
     glVertex2i(20, 20);
     glVertex2i(0, 20);
     glEnd();
+    // Half-transparent white over the middle of the box.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ub(255, 255, 255, 128);
+    glBegin(GL_QUADS);
+    glVertex2i(90, 70);
+    glVertex2i(110, 70);
+    glVertex2i(110, 90);
+    glVertex2i(90, 90);
+    glEnd();
   });
   auto pic = v.Render();
   EXPECT_GE(calls, 1);
+  int mixed[3], box[3];
+  pic->At(100, 80, mixed);
+  pic->At(100, 60, box);
+  EXPECT_NEAR(mixed[0], 128, 3);  // white at half over blue: the box shows beneath
+  EXPECT_NEAR(mixed[1], 128, 3);
+  EXPECT_NEAR(mixed[2], (box[2] + 255) / 2, 3);
   int rgb[3];
   pic->At(10, 150, rgb);  // window y down: inside the quad
   EXPECT_NEAR(rgb[0], 200, 2);
   EXPECT_NEAR(rgb[1], 100, 2);
   EXPECT_NEAR(rgb[2], 50, 2);
-  pic->At(100, 80, rgb);  // the box
+  pic->At(100, 60, rgb);  // the box beside the overlay
   EXPECT_GT(rgb[2], 100);
   EXPECT_LT(rgb[0], 40);
   pic->At(30, 150, rgb);  // background beside the quad
