@@ -71,6 +71,8 @@ class RecordingPlugin : public duPlugin {
   void OnTimer(UINT id) override;
   void OnMouseLUp(POINT pt) override;
   void RegisterControlProperty() override;
+  // Draws the control's style group in its rectangle.
+  void DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) override;
 
   std::int32_t m_count = 7;
   float m_ratio = 0.5f;
@@ -90,6 +92,9 @@ struct ScriptCall {
 };
 std::vector<ScriptCall>& ScriptCalls();
 std::vector<std::string>& ScriptNamedItems();
+// What the recording script does when any function is called (the script
+// calling back into the engine).
+std::function<void(const std::string&)>& ScriptAction();
 std::unique_ptr<duScriptHost> MakeRecordingScript();
 
 class SkinTest : public ::testing::Test {
@@ -126,6 +131,11 @@ std::vector<ScriptCall>& ScriptCalls() {
   return c;
 }
 
+std::function<void(const std::string&)>& ScriptAction() {
+  static std::function<void(const std::string&)> a;
+  return a;
+}
+
 std::vector<std::string>& ScriptNamedItems() {
   static std::vector<std::string> n;
   return n;
@@ -134,6 +144,9 @@ std::vector<std::string>& ScriptNamedItems() {
 namespace {
 class RecordingScript : public duScriptHost {
  public:
+  ~RecordingScript() override {
+    if (m_inCall) ADD_FAILURE() << "script host destroyed inside its own call";
+  }
   bool Start(const std::string& text) override {
     m_running = true;
     return true;
@@ -145,11 +158,18 @@ class RecordingScript : public duScriptHost {
   }
   bool CallFunction(const std::string& name, const std::vector<duScriptArg>& args) override {
     ScriptCalls().push_back(ScriptCall{name, args});
+    if (ScriptAction()) {
+      m_inCall = true;
+      auto fn = ScriptAction();
+      fn(name);
+      m_inCall = false;
+    }
     return true;
   }
 
  private:
   bool m_running = false;
+  bool m_inCall = false;
 };
 }  // namespace
 
@@ -160,6 +180,12 @@ RecordingPlugin::~RecordingPlugin() { Journal().push_back({get_name() ? get_name
 LRESULT RecordingPlugin::OnNotify(duPlugin* source, HWND, UINT msg, WPARAM, LPARAM, BOOL*) {
   Journal().push_back({get_name(), "notify", static_cast<int>(msg), source ? source->get_name() : ""});
   return 0;
+}
+
+void RecordingPlugin::DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) {
+  RECT r;
+  GetRect(&r);
+  duDrawByStyle(get_style(), dc, area, bits, &r, get_state(), get_text());
 }
 
 void RecordingPlugin::OnCreate() { Journal().push_back({get_name(), "create", 0, ""}); }
@@ -200,11 +226,13 @@ void SkinTest::SetUp() {
   Journal().clear();
   ScriptCalls().clear();
   ScriptNamedItems().clear();
+  ScriptAction() = nullptr;
   duSetScriptHostFactory(MakeRecordingScript);
   duWindowManager::SetMessageFunction([](const char*, const char*) {});
 }
 
 void SkinTest::TearDown() {
+  ScriptAction() = nullptr;
   duWindowManager::DestroyInstance();
   duSetScriptHostFactory(nullptr);
 }

@@ -47,7 +47,9 @@ TEST(SkinExports, TheProgramFileExportsTheDecoratedNames) {
   // The linker keeps "name@N" as the symbol "name" of version "N".
   auto timerId = reinterpret_cast<UINT (*)()>(dlvsym(self, "_duGetUnionTimerId", "0"));
   ASSERT_NE(timerId, nullptr);
-  EXPECT_EQ(timerId(), 102u);
+  // The decorated entry counts with the same counter.
+  UINT before = duGetUnionTimerId();
+  EXPECT_EQ(timerId(), before + 1);
   EXPECT_NE(dlvsym(self, "_duDrawByStyle", "28"), nullptr);
   dlclose(self);
 }

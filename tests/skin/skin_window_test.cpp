@@ -346,6 +346,31 @@ TEST_F(SkinWindow, DeletingTheWindowFromItsOwnEventWaitsForTheEvent) {
   EXPECT_TRUE(g_host.empty());
 }
 
+TEST_F(SkinWindow, ASkinChangeAndDeleteFromTheScriptWaitForTheCallToReturn) {
+  HWND h = Host();
+  duWindow* w = Attach(h);
+  ASSERT_NE(w, nullptr);
+  std::weak_ptr<char> alive = w->LifeToken();
+  std::string next =
+      Archive("next/n.zip", {{"config.xml", Description("", "", "<theme />")}, {"RuriveRI.js", "var x;"}});
+  bool changed = false;
+  ScriptAction() = [&](const std::string& fn) {
+    if (fn != "win_button_Click" || changed) return;
+    changed = true;
+    // The running script host and this window must outlive the call.
+    EXPECT_TRUE(duWindowManager::Instance()->ChangeSkin(next.c_str(), FALSE));
+    EXPECT_TRUE(duWindowManager::Instance()->duDeleteWindow(h));
+    EXPECT_FALSE(alive.expired());
+  };
+  duPlugin* button = w->FindPlugin("button");
+  button->FireEvent(button, 1, 0, 0);
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(alive.expired());
+  EXPECT_EQ(duWindowManager::Instance()->duGetWindow(h), nullptr);
+  ASSERT_FALSE(g_host.empty());
+  EXPECT_EQ(g_host.back().id, 1);  // the host still heard of the click
+}
+
 TEST_F(SkinWindow, ManagerWindowHelpers) {
   HWND h = Host();
   duWindowManager* mgr = duWindowManager::Instance();

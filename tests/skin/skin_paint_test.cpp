@@ -1,0 +1,168 @@
+// Drawing: the paint modes of images into a 24-bit bottom-up buffer and the
+// window's composition of its controls, clipped to their ancestors.
+#include "SkinFixtures.h"
+
+#include "platform/win/Gdi.h"
+#include "skin/Resources.h"
+#include "skin/Styles.h"
+
+using namespace skintest;
+
+namespace {
+
+// A memory context on a 24-bit buffer, as the window paints into.
+class Buffer {
+ public:
+  Buffer(int w, int h, COLORREF fill) : m_w(w), m_h(h) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    m_dc = CreateCompatibleDC(nullptr);
+    m_bmp = CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &m_bits, nullptr, 0);
+    m_old = SelectObject(m_dc, m_bmp);
+    qm::DibOf(m_bmp)->Fill(fill);
+  }
+  ~Buffer() {
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bmp);
+    DeleteDC(m_dc);
+  }
+  HDC dc() const { return m_dc; }
+  std::uint8_t* bits() const { return static_cast<std::uint8_t*>(m_bits); }
+  RECT area() const { return RECT{0, 0, m_w, m_h}; }
+  COLORREF at(int x, int y) const { return qm::DibOf(m_bmp)->GetPixel(x, y); }
+
+ private:
+  int m_w, m_h;
+  HDC m_dc;
+  HBITMAP m_bmp;
+  HGDIOBJ m_old;
+  void* m_bits = nullptr;
+};
+
+class SkinPaint : public SkinTest {};
+
+// A 4 x 2 picture: red, green, blue, white on top; the bottom row grey.
+void MakePicture(duImage& img, bool alpha) {
+  ASSERT_TRUE(img.GetImage().Create(4, 2, alpha));
+  const COLORREF top[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)};
+  for (int x = 0; x < 4; ++x) {
+    img.GetImage().SetPixelColor(x, 0, top[x]);
+    img.GetImage().SetPixelColor(x, 1, RGB(100, 100, 100));
+  }
+}
+
+TEST_F(SkinPaint, NormalDrawingCopiesBlendsAndSkips) {
+  Buffer buf(10, 6, RGB(0, 0, 0));
+  RECT area = buf.area();
+  duImage img;
+  MakePicture(img, true);
+  img.GetImage().SetPixelAlpha(1, 0, 0);    // fully transparent: the buffer shows
+  img.GetImage().SetPixelAlpha(2, 0, 128);  // half: blended
+  RECT dst{3, 2, 10, 6}, src{0, 0, 4, 2};
+  img.DrawNormal(buf.dc(), &area, buf.bits(), &dst, &src);
+  EXPECT_EQ(buf.at(3, 2), RGB(255, 0, 0));
+  EXPECT_EQ(buf.at(4, 2), RGB(0, 0, 0));
+  // a = 128 * 256 / 256; blue = (255 * 128 + 0 * 127) / 256
+  EXPECT_EQ(buf.at(5, 2), RGB(0, 0, 255 * 128 / 256));
+  EXPECT_EQ(buf.at(6, 2), RGB(255, 255, 255));
+  EXPECT_EQ(buf.at(3, 3), RGB(100, 100, 100));
+  EXPECT_EQ(buf.at(7, 2), RGB(0, 0, 0));  // no scaling: the copy is the picture's size
+  EXPECT_EQ(buf.at(3, 4), RGB(0, 0, 0));
+
+  // A transparent colour is never written.
+  Buffer b2(4, 2, RGB(9, 9, 9));
+  RECT a2 = b2.area();
+  duImage keyed;
+  MakePicture(keyed, false);
+  keyed.GetImage().SetTransparentColor(RGB(0, 255, 0));
+  RECT d2{0, 0, 4, 2};
+  keyed.DrawNormal(b2.dc(), &a2, b2.bits(), &d2, &src);
+  EXPECT_EQ(b2.at(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(b2.at(1, 0), RGB(9, 9, 9));
+
+  // A destination whose top-left corner is outside draws nothing; so does a
+  // source outside the picture.
+  Buffer b3(4, 2, RGB(9, 9, 9));
+  RECT a3 = b3.area();
+  RECT outside{-1, 0, 3, 2}, badSrc{0, 0, 5, 2};
+  keyed.DrawNormal(b3.dc(), &a3, b3.bits(), &outside, &src);
+  keyed.DrawNormal(b3.dc(), &a3, b3.bits(), &d2, &badSrc);
+  EXPECT_EQ(b3.at(1, 1), RGB(9, 9, 9));
+  EXPECT_EQ(b3.at(0, 0), RGB(9, 9, 9));
+}
+
+TEST_F(SkinPaint, StretchingPicksNearestPixels) {
+  Buffer buf(8, 4, RGB(0, 0, 0));
+  RECT area = buf.area();
+  duImage img;
+  MakePicture(img, false);
+  RECT dst{0, 0, 8, 4}, src{0, 0, 4, 2};
+  img.DrawStretch(buf.dc(), &area, buf.bits(), &dst, &src);
+  EXPECT_EQ(buf.at(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(buf.at(1, 0), RGB(255, 0, 0));
+  EXPECT_EQ(buf.at(2, 1), RGB(0, 255, 0));
+  EXPECT_EQ(buf.at(7, 1), RGB(255, 255, 255));
+  EXPECT_EQ(buf.at(7, 3), RGB(100, 100, 100));
+  // A drawing offset by the buffer's area lands in buffer coordinates.
+  Buffer part(4, 2, RGB(0, 0, 0));
+  RECT shifted{10, 20, 14, 22};
+  RECT d2{10, 20, 14, 22};
+  img.DrawStretch(part.dc(), &shifted, part.bits(), &d2, &src);
+  EXPECT_EQ(part.at(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(part.at(3, 1), RGB(100, 100, 100));
+}
+
+TEST_F(SkinPaint, NineGridKeepsTheBorderParts) {
+  // 30 x 30: columns 0..4 red, 5..17 green, 18..29 blue.
+  duImage img;
+  ASSERT_TRUE(img.GetImage().Create(30, 30, false));
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x)
+      img.GetImage().SetPixelColor(x, y, x < 5 ? RGB(255, 0, 0) : (x < 18 ? RGB(0, 255, 0) : RGB(0, 0, 255)));
+  Buffer buf(100, 40, RGB(0, 0, 0));
+  RECT area = buf.area();
+  RECT dst{0, 0, 100, 40}, src{0, 0, 30, 30};
+  img.DrawStretchPartAll(buf.dc(), &area, buf.bits(), &dst, &src, 5, 5, 12, 5);
+  // Left column 5 wide, centre 5..88, right column from 88.
+  EXPECT_EQ(buf.at(4, 20), RGB(255, 0, 0));
+  EXPECT_EQ(buf.at(5, 20), RGB(0, 255, 0));
+  EXPECT_EQ(buf.at(87, 20), RGB(0, 255, 0));
+  EXPECT_EQ(buf.at(88, 20), RGB(0, 0, 255));
+  EXPECT_EQ(buf.at(99, 2), RGB(0, 0, 255));
+}
+
+TEST_F(SkinPaint, WindowPaintsControlsClippedToTheirParents) {
+  std::string theme =
+      "<theme><dsstyle>"
+      "<style name=\"grey\"><rect fillcolor=\"RGB(90,90,90)\" bborder=\"false\" state=\"all\" /></style>"
+      "<style name=\"red\"><rect fillcolor=\"RGB(255,0,0)\" bborder=\"false\" state=\"all\" /></style>"
+      "<style name=\"blue\"><rect fillcolor=\"RGB(0,0,255)\" bborder=\"false\" state=\"all\" /></style>"
+      "</dsstyle></theme>";
+  std::string tree =
+      "<duwindow name=\"pw\" style=\"grey\" width=\"100\" height=\"60\">"
+      "  <layout name=\"box\" style=\"red\" left=\"10\" top=\"10\" width=\"40\" height=\"20\" zorder=\"1\">"
+      "    <button name=\"over\" style=\"blue\" left=\"30\" top=\"5\" width=\"30\" height=\"10\" zorder=\"2\" />"
+      "  </layout>"
+      "  <layout name=\"hidden\" style=\"blue\" visible=\"false\" left=\"60\" top=\"40\" width=\"10\" height=\"10\""
+      "          zorder=\"1\" />"
+      "</duwindow>";
+  ASSERT_NE(OpenDescription(Description(tree, StandardPlugins(), theme)), nullptr);
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SkinPaintHost";
+  RegisterClassEx(&wc);
+  HWND h = CreateWindowEx(0, "SkinPaintHost", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(duWindowManager::Instance()->duAttach(h, "pw"));
+  Buffer target(100, 60, RGB(1, 2, 3));
+  SendMessage(h, WM_PRINT, reinterpret_cast<WPARAM>(target.dc()), 0);
+  EXPECT_EQ(target.at(5, 5), RGB(90, 90, 90));
+  EXPECT_EQ(target.at(15, 12), RGB(255, 0, 0));
+  EXPECT_EQ(target.at(45, 18), RGB(0, 0, 255));
+  EXPECT_EQ(target.at(55, 18), RGB(90, 90, 90));  // the part outside its parent is not drawn
+  EXPECT_EQ(target.at(65, 45), RGB(90, 90, 90));  // hidden
+  duWindowManager::DestroyInstance();
+  ::DestroyWindow(h);
+}
+
+}  // namespace
