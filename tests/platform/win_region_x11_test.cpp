@@ -75,7 +75,7 @@ class WinX11 : public ::testing::Test {
 
 TEST_F(WinX11, WindowRegionMakesTheCornersTransparent) {
   g_fill = RGB(255, 0, 0);
-  const int X = 820, Y = 520;
+  const int X = 20, Y = 600;  // each test of this file keeps to its own part of the screen
   HWND h = MakeTop(RecClass(), X, Y, 200, 100, WS_POPUP | WS_VISIBLE);
   made.push_back(h);
   EXPECT_TRUE(Holds([&] { return Grab(h, X, Y, 200, 100); },
@@ -105,7 +105,7 @@ TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "Native3D";
   RegisterClassEx(&wc);
-  const int X = 760, Y = 480;
+  const int X = 300, Y = 600;
   HWND top = MakeTop(RecClass(), X, Y, 300, 200, WS_POPUP | WS_VISIBLE);
   made.push_back(top);
   HWND view3d =
@@ -150,7 +150,7 @@ TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt
 
 TEST_F(WinX11, WindowWithoutBackgroundBrushShowsTheScreenBeneathUntilItPaints) {
   g_fill = RGB(255, 0, 0);
-  const int X = 700, Y = 400;
+  const int X = 650, Y = 600;
   HWND under = MakeTop(RecClass(), X, Y, 200, 120, WS_POPUP | WS_VISIBLE);
   made.push_back(under);
   EXPECT_TRUE(Holds([&] { return Grab(under, X, Y, 200, 120); },
