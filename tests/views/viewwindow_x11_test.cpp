@@ -12,6 +12,7 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+
 #include <AIS_Shape.hxx>
 #include <Aspect_DisplayConnection.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <cstdlib>
 
 namespace {
 
@@ -214,12 +216,22 @@ TEST_F(ViewWindowTest, OverlayColoursOnScreenAndCylinder) {
     glColor3ub(255, 255, 0);
     CLUMOGL::DrawTube(60, 6);  // x 20 .. 80, y 134 .. 146 from the bottom
   });
-  m_window.View()->Redraw();
-  qm::win::PumpMessages();
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);
-  const QImage shot =
-      screen->grabWindow(static_cast<WId>(qm::win::GetNativeWindowId(m_window.GetSafeHwnd()))).toImage();
+  // The window is mapped by the X server in its own time: redraw until the
+  // picture is on the screen (at most about two seconds).
+  QImage shot;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    m_window.View()->Redraw();
+    qm::win::PumpMessages();
+    shot = screen->grabWindow(static_cast<WId>(qm::win::GetNativeWindowId(m_window.GetSafeHwnd()))).toImage();
+    // Another connection's frame may still be on its way to the screen.
+    if (!shot.isNull() && std::abs(shot.pixelColor(10, 150).red() - 200) <= 2 &&
+        shot.pixelColor(100, 80).blue() > 100 && shot.pixelColor(180, 90).green() == 255 &&
+        shot.pixelColor(50, 20).green() == 255)
+      break;
+    ::Sleep(50);
+  }
   ASSERT_EQ(shot.width(), 200);
   ASSERT_EQ(shot.height(), 160);
   const QColor quad = shot.pixelColor(10, 150);
@@ -245,19 +257,25 @@ TEST_F(ViewWindowTest, HoverTipShowsOverTheView) {
   ASSERT_TRUE(tip.CreateTip(m_window.GetSafeHwnd()));
   tip.SetText("Pump body\nSteel");
   ASSERT_TRUE(tip.ShowAt(POINT{60, 100}));
-  qm::win::PumpMessages();
-  m_window.View()->Redraw();  // the view drawing again does not cover it
-  qm::win::PumpMessages();
   RECT r;
   GetWindowRect(tip.GetSafeHwnd(), &r);
   POINT origin{0, 0};
   ClientToScreen(m_window.GetSafeHwnd(), &origin);
   EXPECT_EQ(r.left, origin.x + 60 + 6);
   EXPECT_EQ(r.bottom, origin.y + 100);
-  const QImage shot =
-      QGuiApplication::primaryScreen()->grabWindow(0, r.left, r.top, r.right - r.left, r.bottom - r.top).toImage();
-  ASSERT_FALSE(shot.isNull());
   const COLORREF bk = GetSysColor(COLOR_INFOBK);
+  // The view drawing again does not cover the tip. Windows are mapped in
+  // the X server's own time, so look again for a while.
+  QImage shot;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    m_window.View()->Redraw();
+    qm::win::PumpMessages();
+    shot = QGuiApplication::primaryScreen()->grabWindow(0, r.left, r.top, r.right - r.left, r.bottom - r.top).toImage();
+    if (attempt >= 2 && !shot.isNull() && shot.pixelColor(shot.width() - 3, shot.height() - 3).red() == GetRValue(bk))
+      break;
+    ::Sleep(50);
+  }
+  ASSERT_FALSE(shot.isNull());
   const QColor inside = shot.pixelColor(shot.width() - 3, shot.height() - 3);
   EXPECT_EQ(inside.red(), GetRValue(bk));
   EXPECT_EQ(inside.green(), GetGValue(bk));
