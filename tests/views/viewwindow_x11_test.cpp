@@ -287,4 +287,24 @@ TEST_F(ViewWindowTest, HoverTipShowsOverTheView) {
   EXPECT_FALSE(IsWindowVisible(tip.GetSafeHwnd()));
 }
 
+// The window paints its view when it is shown, without a redraw call.
+TEST_F(ViewWindowTest, PaintsWhenShown) {
+  m_window.View()->SetBackgroundColor(Quantity_Color(1, 0, 0, Quantity_TOC_sRGB));
+  ShowWindow(m_window.GetSafeHwnd(), SW_HIDE);
+  qm::win::PumpMessages();
+  ShowWindow(m_window.GetSafeHwnd(), SW_SHOW);
+  QImage shot;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    qm::win::PumpMessages();
+    shot = QGuiApplication::primaryScreen()
+               ->grabWindow(static_cast<WId>(qm::win::GetNativeWindowId(m_window.GetSafeHwnd())))
+               .toImage();
+    if (!shot.isNull() && shot.pixelColor(5, 5).red() == 255) break;
+    ::Sleep(50);
+  }
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.pixelColor(5, 5).red(), 255);
+  EXPECT_EQ(shot.pixelColor(5, 5).green(), 0);
+}
+
 }  // namespace
