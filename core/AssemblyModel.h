@@ -5,6 +5,7 @@
 #include <AIS_Shape.hxx>
 #include <V3d_View.hxx>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,32 @@ class AssemblyModel {
   double GetAssembledRatio(int& assembled, int& total) const;
   int CountUnassembledParts(const std::string& elementId) const;
   int CountComponentUnassembled(const std::string& id) const;
+
+  // Assembly rules. A refusal returns null or false with its text in
+  // `message`; the caller shows it as a warning row.
+  KVT::ModelPart* ChooseInstance(const std::string& elementId, const Handle(AIS_InteractiveObject) & picked,
+                                 std::string& message);
+  bool CheckTool(KVT::AssemblyObject* object, const std::string& heldToolId, std::string& message);
+  bool CheckDependencies(KVT::AssemblyObject* object, std::string& message);
+  KVT::ModelPart* CheckPartAssembly(const std::string& elementId, const Handle(AIS_InteractiveObject) & picked,
+                                    const std::string& heldToolId, std::string& message);
+  bool CheckComponentAssembly(KVT::Component* component, const Handle(AIS_InteractiveObject) & picked,
+                              const std::string& heldToolId, std::string& message);
+  bool HasAssemblableInstance(const KVT::LibraryPart* libraryPart) const;
+  bool CanAssembleNow(const KVT::AssemblyObject* object) const;
+  // The click that places the pending element: `pick` gives the candidate
+  // shape under the pointer when the rules ask for it. True when something
+  // was placed or handed to the assembly animation.
+  using CandidatePicker = std::function<Handle(AIS_Shape)()>;
+  bool ClickPlace(const std::string& elementId, const CandidatePicker& pick, const std::string& heldToolId);
+  // Ends the current component once it is complete: DONE, released in the
+  // library bar, its tree hidden, no component current. The completion text
+  // goes to `message`; with `announce` it is shown at once, before the
+  // release, as the animations do. False when nothing was completed.
+  bool CompleteCurrentComponent(bool announce, std::string& message);
+  // What can be placed next at the level of the placed object; the flag
+  // becomes 1 when the text extends the newest message.
+  std::string BuildAssemblableHint(const KVT::AssemblyObject* placed, int& appendFlag) const;
 
   // Candidates of a library element: parts of that library part (and
   // components of that id) that can be placed now.

@@ -23,6 +23,8 @@ class IMainView {
   virtual void StartAnimationTimer(unsigned timerId) = 0;
   // Wait and arrow cursors around long work.
   virtual void SetWaitCursor(bool wait) = 0;
+  // The in-view step progress follows the model's state (no redraw).
+  virtual void UpdateStepProgress() {}
 };
 
 extern IMainView* g_pMainView;

@@ -15,6 +15,7 @@
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
 #include "core/Shapes.h"
+#include "platform/Format.h"
 #include "platform/Utility.h"
 
 namespace {
@@ -141,4 +142,65 @@ TEST_F(SampleModel, ObjectTipLines) {
   model->m_parts.back()->m_shape = part.m_shape;
   EXPECT_EQ(model->GetObjectTip(model->m_parts[0]->m_shape), "Nut");  // a tip equal to the name adds nothing
   EXPECT_EQ(model->GetObjectTip(part.m_shape), "Bolt\nHex\nM8");
+}
+
+namespace {
+
+// Places one object by click as the library bar and the view would: the
+// element picked, its candidates marked, the object's candidate shape under
+// the pointer and its first tool held.
+bool ClickObject(AssemblyModel& model, KVT::AssemblyObject* object) {
+  std::string element = object->IsPart() ? static_cast<KVT::ModelPart*>(object)->m_libraryPart->m_id : object->m_id;
+  std::string tool = object->m_toolUses.empty() ? std::string() : object->m_toolUses[0].tool->m_id;
+  model.MarkCandidates(element);
+  return model.ClickPlace(
+      element, [&] { return object->m_refShape; }, tool);
+}
+
+bool Placeable(const AssemblyModel& model, const KVT::AssemblyObject* o) {
+  if (o->ASSEMBLED) return false;
+  if (o->IsComponent() && !static_cast<const KVT::Component*>(o)->IsComplete()) return false;
+  return model.CanAssembleNow(o);
+}
+
+}  // namespace
+
+TEST_F(SampleModel, AssembledWholeInALegalOrder) {
+  ASSERT_EQ(doc->LoadAssemblyModel(), 1);
+  settings->m_animInAssembly = false;
+  for (const KVT::LibraryPart* lib : model->m_libraryParts)
+    frame.SetElement(lib->m_id, static_cast<int>(model->CollectPartsByLibraryId(lib->m_id).size()));
+  for (const KVT::Component* c : model->m_components) frame.SetElement(c->m_id, 0);
+
+  // Out of order: a top-level part while the components are still unbuilt.
+  KVT::ModelPart* housing = model->FindPart("housing");
+  frame.Clear();
+  EXPECT_FALSE(ClickObject(*model, housing));
+  ASSERT_EQ(frame.Of("AddWarningMessage").size(), 1u);
+  EXPECT_EQ(frame.Of("AddWarningMessage")[0].text,
+            qm::FormatText(g_langText.GetValueNoMark("AssemblyDoc", "TIP27"), housing->m_libraryPart->m_name));
+
+  frame.Clear();
+  size_t total = model->m_parts.size() + model->m_components.size();
+  size_t placed = 0;
+  for (size_t round = 0; round < total && placed < total; ++round) {
+    for (KVT::AssemblyObject* o : [&] {
+           std::vector<KVT::AssemblyObject*> all(model->m_parts.begin(), model->m_parts.end());
+           all.insert(all.end(), model->m_components.begin(), model->m_components.end());
+           return all;
+         }()) {
+      if (!Placeable(*model, o)) continue;
+      ASSERT_TRUE(ClickObject(*model, o)) << o->m_id << ": " << frame.calls.back().text;
+    }
+    placed = 0;
+    for (const KVT::ModelPart* p : model->m_parts) placed += p->ASSEMBLED ? 1 : 0;
+    for (const KVT::Component* c : model->m_components) placed += c->ASSEMBLED ? 1 : 0;
+  }
+  EXPECT_EQ(placed, total);
+  EXPECT_TRUE(frame.Of("AddWarningMessage").empty()) << frame.Of("AddWarningMessage").at(0).text;
+  auto hints = frame.Of("AppendToLastMessage");
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.back().text, g_langText.GetValueNoMark("AssemblyDoc", "TIP1"));
+  EXPECT_EQ(model->m_allComponentsDone, 1);
+  for (const auto& [id, n] : frame.counts) EXPECT_EQ(n, 0) << id;
 }
