@@ -118,6 +118,43 @@ int GetObject(HGDIOBJ obj, int size, void* out);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset);
 // A 24-bit bottom-up bitmap of the size (the paint buffer type).
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// A bitmap from given pixels: 1 bit per pixel (rows padded to 16 bits, set
+// bits white, as the system's monochrome bitmaps), or 24/32 bits (rows
+// padded to 4 bytes, top row first). Stored as a 24-bit DIB.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// Pictures from files: IMAGE_BITMAP (BMP, PNG, JPEG, GIF through the
+// program's decoders) as a 24-bit DIB, IMAGE_CURSOR as a cursor. Only
+// LR_LOADFROMFILE names are supported (the name is a path).
+using HANDLE = void*;
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_CURSOR = 2;
+constexpr UINT LR_LOADFROMFILE = 0x0010;
+constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+HANDLE LoadImage(HINSTANCE instance, const char* name, UINT type, int cx, int cy, UINT flags);
+
+// Device capabilities of the screen (and of every context).
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+int GetDeviceCaps(HDC dc, int index);
+
+// Cursors and icons from a colour bitmap and an AND mask bitmap: mask
+// pixels that are not black are transparent (and keep the screen), the
+// others show the colour bitmap's pixel. Without a colour bitmap the mask is
+// taken as AND over XOR halves of double height, as the system does.
+struct ICONINFO {
+  BOOL fIcon = FALSE;
+  DWORD xHotspot = 0;
+  DWORD yHotspot = 0;
+  HBITMAP hbmMask = nullptr;
+  HBITMAP hbmColor = nullptr;
+};
+HICON CreateIconIndirect(const ICONINFO* info);
+BOOL DestroyIcon(HICON icon);
+
 namespace qm {
 // The picture of a bitmap of this layer; null for anything else.
 DibBuffer* DibOf(HBITMAP bitmap);

@@ -309,11 +309,11 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) 
           w->exStyle &= ~WS_EX_TOPMOST;
         ApplyWindowFlags(w);
       }
-      wd->raise();
+      if (w->IsChild() || !IsOffscreen()) wd->raise();
     } else if (after == HWND_TOP) {
-      wd->raise();
+      if (w->IsChild() || !IsOffscreen()) wd->raise();  // the offscreen platform has no stacking
     } else if (after == HWND_BOTTOM) {
-      wd->lower();
+      if (w->IsChild() || !IsOffscreen()) wd->lower();
     } else if (Window* a = Find(after); a && a->widget && a->parent == w->parent && a->IsChild() == w->IsChild()) {
       wd->stackUnder(a->widget);
     }

@@ -17,12 +17,6 @@
 #include "platform/image/Image.h"
 #include "platform/win/WinInternal.h"
 
-struct HICON__ {
-  QCursor cursor;
-  POINT hot;
-  bool shared = false;
-};
-
 namespace qm::win::detail {
 namespace {
 
@@ -45,6 +39,8 @@ HCURSOR Add(HICON__* c) {
 }
 
 }  // namespace
+
+HCURSOR AddCursor(HICON__* c) { return Add(c); }
 }  // namespace qm::win::detail
 
 using namespace qm::win::detail;
@@ -191,6 +187,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() { return S().cursor; }
+
+BOOL DestroyIcon(HICON icon) { return DestroyCursor(icon); }
 
 BOOL GetCursorHotSpot(HCURSOR cursor, POINT* hot) {
   HICON__* c = Valid(cursor);

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the window layer: the handle table, the window records, the widget
 // that backs a window, the message queue and the timers.
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QImage>
@@ -22,7 +23,16 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/WinApi.h"
 
+// A cursor (or icon) of the layer.
+struct HICON__ {
+  QCursor cursor;
+  POINT hot;
+  bool shared = false;
+};
+
 namespace qm::win::detail {
+
+HCURSOR AddCursor(HICON__* c);  // registers a new cursor handle
 
 struct WindowClass {
   std::string name;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ImageFixtures.h"
+#include "TempDir.h"
 #include "WinTestUtil.h"
 
 using namespace qmtest;
@@ -509,4 +510,53 @@ TEST_F(WinPaint, ClipboardTextAndMessageBoxHandler) {
   RECT wa;
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &wa, 0));
   EXPECT_GT(wa.right, wa.left);
+}
+
+TEST_F(WinPaint, BitmapsFromMonochromeRowsFilesAndCursorsFromMasks) {
+  // 1-bit rows padded to 16 bits: 0b1010'0000 on a 3 x 2 picture.
+  const std::uint8_t mono[4] = {0xA0, 0x00, 0x40, 0x00};
+  HBITMAP m = CreateBitmap(3, 2, 1, 1, mono);
+  qm::DibBuffer* d = qm::DibOf(m);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetPixel(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(d->GetPixel(1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(d->GetPixel(2, 0), RGB(255, 255, 255));
+  EXPECT_EQ(d->GetPixel(1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(CreateBitmap(3, 2, 1, 8, mono), nullptr);
+
+  // A BMP file read into the paint buffer layout.
+  TempDir dir;
+  std::string dib = MakeDib(4, 3, 24, [](int x, int y) {
+    return Rgba{std::uint8_t(x * 60), std::uint8_t(y * 80), 7, 255};
+  });
+  std::string path = dir.Write("tool.bmp", MakeBmpFile(dib));
+  HBITMAP loaded = static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(loaded, nullptr);
+  BITMAP bm;
+  GetObject(loaded, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 4);
+  EXPECT_EQ(bm.bmHeight, 3);
+  EXPECT_EQ(bm.bmBitsPixel, 24);
+  EXPECT_EQ(qm::DibOf(loaded)->GetPixel(3, 2), RGB(180, 160, 7));
+  EXPECT_EQ(LoadImage(nullptr, (dir / "missing.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+
+  // A cursor from an AND mask and a colour bitmap, hot spot kept.
+  HBITMAP color = CreateCompatibleBitmap(nullptr, 48, 48);
+  HBITMAP andMask = CreateCompatibleBitmap(nullptr, 48, 48);
+  ICONINFO ii;
+  ii.xHotspot = 24;
+  ii.yHotspot = 24;
+  ii.hbmMask = andMask;
+  ii.hbmColor = color;
+  HCURSOR c = CreateIconIndirect(&ii);
+  ASSERT_NE(c, nullptr);
+  POINT hot;
+  ASSERT_TRUE(GetCursorHotSpot(c, &hot));
+  EXPECT_EQ(hot.x, 24);
+  EXPECT_EQ(hot.y, 24);
+  ii.hbmMask = nullptr;
+  EXPECT_EQ(CreateIconIndirect(&ii), nullptr);
+  EXPECT_TRUE(DestroyIcon(c));
+  EXPECT_GE(GetDeviceCaps(nullptr, BITSPIXEL), 24);
+  for (HBITMAP b : {m, loaded, color, andMask}) DeleteObject(b);
 }
