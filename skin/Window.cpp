@@ -63,13 +63,19 @@ duWindow::duWindow() = default;
 
 duWindow::~duWindow() {
   Unsubclass();
+  // Every control of the tree goes, listed or not (unnamed controls of a
+  // clone are in the tree only), each once.
   std::vector<duPlugin*> all;
-  all.swap(m_plugins);
+  for (duPlugin* c = GetFirstChild(); c; c = c->GetNextSibling()) all.push_back(c);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (duPlugin* c = all[i]->GetFirstChild(); c; c = c->GetNextSibling()) all.push_back(c);
+  for (duPlugin* p : m_plugins)
+    if (p != this && std::find(all.begin(), all.end(), p) == all.end()) all.push_back(p);
+  m_plugins.clear();
   m_names.clear();
   m_hooks.clear();
   m_timers.clear();
-  for (duPlugin* p : all)
-    if (p != this) duDestroyPlugin(p);
+  for (duPlugin* p : all) duDestroyPlugin(p);
 }
 
 void duWindow::Unsubclass() {
