@@ -65,13 +65,8 @@ class SkinModel : public SkinTest {
     return root;
   }
   void TearDown() override {
-    for (duPlugin* r : m_roots) {
-      // Detached trees are destroyed child first.
-      std::vector<duPlugin*> all{r};
-      for (std::size_t i = 0; i < all.size(); ++i)
-        for (duPlugin* c = all[i]->GetFirstChild(); c; c = c->GetNextSibling()) all.push_back(c);
-      for (auto it = all.rbegin(); it != all.rend(); ++it) duDestroyPlugin(*it);
-    }
+    // A window destroys its whole tree.
+    for (duPlugin* r : m_roots) duDestroyPlugin(r);
     SkinTest::TearDown();
   }
   duPlugin* Child(duPlugin* p, int n) {
