@@ -432,6 +432,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     erase = w->eraseNeeded;
     w->invalid = QRegion();
     w->eraseNeeded = false;
+    ++w->validations;
   }
   HDC dc = GetDC(hwnd);
   Dc* d = DcOf(dc);
@@ -1221,6 +1222,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   auto it = s.windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
   if (it == s.windows.end()) return FALSE;
   det::Window* w = it->second.get();
+  ++w->validations;
   if (!rect)
     w->invalid = QRegion();
   else

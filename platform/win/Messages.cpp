@@ -363,12 +363,18 @@ LRESULT DispatchMessage(const MSG* msg) {
   }
   Window* w = Find(msg->hwnd);
   if (!w) return 0;
+  unsigned before = 0;
+  if (msg->message == WM_PAINT) {
+    std::lock_guard lock(S().mu);
+    before = w->validations;
+  }
   LRESULT r = CallProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
   if (msg->message == WM_PAINT) {
-    // A procedure that did not validate would get WM_PAINT forever.
+    // A procedure that did not validate would get WM_PAINT forever; what it
+    // invalidated anew while painting stays.
     if (Window* pw = Find(msg->hwnd)) {
       std::lock_guard lock(S().mu);
-      pw->invalid = QRegion();
+      if (pw->validations == before) pw->invalid = QRegion();
     }
   }
   return r;

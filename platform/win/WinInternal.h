@@ -64,6 +64,7 @@ struct Window {
   QImage backing;   // client area, Format_RGB32
   QRegion invalid;  // client coordinates; guarded by State::mu
   bool eraseNeeded = false;
+  unsigned validations = 0;  // counts BeginPaint and ValidateRect
   bool destroying = false;
   bool applying = false;  // SetWindowPos is changing the widget
   bool visible = false;

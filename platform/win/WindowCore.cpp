@@ -223,6 +223,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   QWidget* pw = ParentWidgetFor(w);
   Qt::WindowFlags flags = child ? Qt::Widget : TopLevelFlags(style, exStyle);
   auto* widget = new WinWidget(h, pw, flags, native);
+  widget->hide();  // shown by ShowWindow only, not with its parent
   w->widget = widget;
   if (!child && (exStyle & WS_EX_NOACTIVATE)) widget->setAttribute(Qt::WA_ShowWithoutActivating);
   if (exStyle & WS_EX_TRANSPARENT) widget->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -560,3 +560,31 @@ TEST_F(WinPaint, BitmapsFromMonochromeRowsFilesAndCursorsFromMasks) {
   EXPECT_GE(GetDeviceCaps(nullptr, BITSPIXEL), 24);
   for (HBITMAP b : {m, loaded, color, andMask}) DeleteObject(b);
 }
+
+TEST_F(WinPaint, InvalidatingWhilePaintingAsksForAnotherPaint) {
+  static int paints;
+  paints = 0;
+  Answer() = [](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    if (++paints < 3) InvalidateRect(h, nullptr, FALSE);  // an animation asks for the next frame
+    return true;
+  };
+  HWND h = MakeTop(RecClass(), 0, 0, 20, 20);
+  made.push_back(h);
+  EXPECT_TRUE(PumpUntil([] { return paints == 3; }));
+  PumpFor(30);
+  EXPECT_EQ(paints, 3);
+  // A procedure that never validates is validated for it after one WM_PAINT.
+  paints = 0;
+  Answer() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m != WM_PAINT) return false;
+    ++paints;
+    return true;
+  };
+  InvalidateRect(h, nullptr, FALSE);
+  PumpFor(50);
+  EXPECT_EQ(paints, 1);
+}

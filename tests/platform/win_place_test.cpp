@@ -176,3 +176,16 @@ TEST_F(WinPlace, MessagesGoOnWhileTheMessageBoxIsOpen) {
   EXPECT_GT(Count(WM_TIMER, top), 2);
   KillTimer(top, 1);
 }
+
+TEST_F(WinPlace, HiddenChildStaysHiddenWhenItsParentIsShown) {
+  HWND hiddenTop = MakeTop(RecClass(), 0, 0, 100, 100, WS_POPUP);
+  HWND kid = CreateWindowEx(0, RecClass(), "", WS_CHILD, 0, 0, 10, 10, hiddenTop, nullptr, nullptr, nullptr);
+  HWND shownKid =
+      CreateWindowEx(0, RecClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hiddenTop, nullptr, nullptr, nullptr);
+  ShowWindow(hiddenTop, SW_SHOW);
+  EXPECT_FALSE(qm::win::WidgetOf(kid)->isVisible());
+  EXPECT_FALSE(IsWindowVisible(kid));
+  EXPECT_TRUE(qm::win::WidgetOf(shownKid)->isVisible());
+  EXPECT_TRUE(IsWindowVisible(shownKid));
+  DestroyWindow(hiddenTop);
+}
