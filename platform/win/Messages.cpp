@@ -89,6 +89,16 @@ void Enqueue(const MSG& m) {
   State& s = S();
   {
     std::lock_guard lock(s.mu);
+    // Mouse moves coalesce, as on Windows: a move that has not been
+    // retrieved yet gives way to the newer one.
+    if (m.message == WM_MOUSEMOVE && (m.lPrivate & kRawMouse) && !s.queue.empty()) {
+      MSG& last = s.queue.back();
+      if (last.message == WM_MOUSEMOVE && (last.lPrivate & kRawMouse) && last.hwnd == m.hwnd &&
+          last.wParam == m.wParam) {
+        last = m;
+        return;
+      }
+    }
     s.queue.push_back(m);
   }
   Wake();

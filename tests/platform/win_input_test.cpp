@@ -362,3 +362,19 @@ TEST_F(WinInput, FocusMessagesCarryTheOtherWindow) {
   DestroyWindow(b);
   EXPECT_EQ(GetFocus(), nullptr);
 }
+
+TEST_F(WinInput, MouseMovesNotYetRetrievedCoalesce) {
+  for (int x = 10; x < 20; ++x) Move(h, QPoint(x, 30));
+  Press(h, QPoint(20, 30), 70000);
+  Move(h, QPoint(21, 30), Qt::LeftButton);
+  Move(h, QPoint(22, 30), Qt::LeftButton);
+  PumpFor(5);
+  EXPECT_EQ((std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE}),
+            Messages(h, {WM_MOUSEMOVE, WM_LBUTTONDOWN}));
+  std::vector<LPARAM> moves;
+  for (const Msg& m : Log())
+    if (m.hwnd == h && m.msg == WM_MOUSEMOVE) moves.push_back(m.lp);
+  EXPECT_EQ(moves.front(), MAKELPARAM(19, 30));  // the latest position of each run
+  EXPECT_EQ(moves.back(), MAKELPARAM(22, 30));
+  Release(h, QPoint(22, 30), 70100);
+}
