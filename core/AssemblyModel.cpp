@@ -86,40 +86,40 @@ void AssemblyModel::ClearTools() {
   DeleteAll(m_tools);
 }
 
-KVT::ToolObject* AssemblyModel::FindToolById(const std::string& id) const {
-  for (KVT::ToolObject* t : m_tools)
-    if (qm::EqualsNoCase(t->m_id, id)) return t;
+namespace {
+
+// The first item whose key equals the text without regard to case.
+template <class T, class Key>
+T* FindNoCase(const std::vector<T*>& items, const std::string& text, Key key) {
+  for (T* item : items)
+    if (qm::EqualsNoCase(key(*item), text)) return item;
   return nullptr;
+}
+
+}  // namespace
+
+KVT::ToolObject* AssemblyModel::FindToolById(const std::string& id) const {
+  return FindNoCase(m_tools, id, [](const KVT::ToolObject& t) { return t.m_id; });
 }
 
 KVT::ToolObject* AssemblyModel::FindToolByName(const std::string& name) const {
-  for (KVT::ToolObject* t : m_tools)
-    if (qm::EqualsNoCase(t->m_name, name)) return t;
-  return nullptr;
+  return FindNoCase(m_tools, name, [](const KVT::ToolObject& t) { return t.m_name; });
 }
 
 KVT::ToolModel* AssemblyModel::FindToolModelById(const std::string& id) const {
-  for (KVT::ToolModel* m : m_toolModels)
-    if (qm::EqualsNoCase(m->m_id, id)) return m;
-  return nullptr;
+  return FindNoCase(m_toolModels, id, [](const KVT::ToolModel& m) { return m.m_id; });
 }
 
 KVT::LibraryPart* AssemblyModel::FindLibraryPartById(const std::string& id) const {
-  for (KVT::LibraryPart* p : m_libraryParts)
-    if (qm::EqualsNoCase(p->m_id, id)) return p;
-  return nullptr;
+  return FindNoCase(m_libraryParts, id, [](const KVT::LibraryPart& p) { return p.m_id; });
 }
 
 KVT::LibraryRef* AssemblyModel::FindLibraryRefById(const std::string& id) const {
-  for (KVT::LibraryRef* r : m_libraryRefs)
-    if (qm::EqualsNoCase(r->m_id, id)) return r;
-  return nullptr;
+  return FindNoCase(m_libraryRefs, id, [](const KVT::LibraryRef& r) { return r.m_id; });
 }
 
 KVT::ViewState* AssemblyModel::FindViewState(const std::string& name) const {
-  for (KVT::ViewState* v : m_viewStates)
-    if (qm::EqualsNoCase(v->m_name, name)) return v;
-  return nullptr;
+  return FindNoCase(m_viewStates, name, [](const KVT::ViewState& v) { return v.m_name; });
 }
 
 bool AssemblyModel::SelectProcedure(int index) {
