@@ -47,6 +47,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 HWND WindowFromDC(HDC dc);
+// Drawing of this layer is done when a call returns: nothing is pending.
+BOOL GdiFlush();
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int saved);  // -1: the last saved state
 

@@ -479,6 +479,8 @@ HWND WindowFromDC(HDC dc) {
   return (d && d->window) ? d->hwnd : nullptr;
 }
 
+BOOL GdiFlush() { return TRUE; }
+
 int SaveDC(HDC dc) {
   Dc* d = DcOf(dc);
   if (!d) return 0;

@@ -455,6 +455,19 @@ struct WNDCLASSEX {
   HICON hIconSm = nullptr;
 };
 
+struct WNDCLASS {
+  UINT style = 0;
+  WNDPROC lpfnWndProc = nullptr;
+  int cbClsExtra = 0;
+  int cbWndExtra = 0;
+  HINSTANCE hInstance = nullptr;
+  HICON hIcon = nullptr;
+  HCURSOR hCursor = nullptr;
+  HBRUSH hbrBackground = nullptr;
+  const char* lpszMenuName = nullptr;
+  const char* lpszClassName = nullptr;
+};
+
 struct CREATESTRUCT {
   void* lpCreateParams = nullptr;
   HINSTANCE hInstance = nullptr;
@@ -500,7 +513,12 @@ struct MSG {
 
 // ---------------------------------------------------------------------------
 // Window classes and windows
+// Class names compare without regard to ASCII case; a name registered
+// already fails (0).
 ATOM RegisterClassEx(const WNDCLASSEX* wc);
+ATOM RegisterClass(const WNDCLASS* wc);
+// The program itself (the only module); any name gives null.
+HINSTANCE GetModuleHandle(const char* moduleName);
 BOOL UnregisterClass(const char* className, HINSTANCE instance);
 BOOL GetClassInfoEx(HINSTANCE instance, const char* className, WNDCLASSEX* out);
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index);

@@ -91,6 +91,25 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
   return c->atom;
 }
 
+ATOM RegisterClass(const WNDCLASS* wc) {
+  if (!wc) return 0;
+  WNDCLASSEX ex;
+  ex.style = wc->style;
+  ex.lpfnWndProc = wc->lpfnWndProc;
+  ex.hInstance = wc->hInstance;
+  ex.hIcon = wc->hIcon;
+  ex.hCursor = wc->hCursor;
+  ex.hbrBackground = wc->hbrBackground;
+  ex.lpszMenuName = wc->lpszMenuName;
+  ex.lpszClassName = wc->lpszClassName;
+  return RegisterClassEx(&ex);
+}
+
+HINSTANCE GetModuleHandle(const char* moduleName) {
+  static char self;
+  return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&self);
+}
+
 BOOL UnregisterClass(const char* className, HINSTANCE) {
   State& s = S();
   std::lock_guard lock(s.mu);

@@ -70,6 +70,22 @@ TEST_F(WinMessages, CreationSendsNcCreateCreateSizeMoveInOrderAndUnknownClassFai
   EXPECT_EQ(LOWORD(Last(WM_SIZE, h)->lp), 200);
   EXPECT_EQ(HIWORD(Last(WM_SIZE, h)->lp), 100);
   EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  // Class names ignore case; registering a name twice fails.
+  WNDCLASS wc;
+  wc.lpfnWndProc = RecordingProc;
+  wc.lpszClassName = "BODWINDOW:121";
+  ATOM atom = RegisterClass(&wc);
+  EXPECT_NE(atom, 0);
+  wc.lpszClassName = "bodwindow:121";
+  EXPECT_EQ(RegisterClass(&wc), 0);
+  HWND byName = CreateWindowEx(WS_EX_TOOLWINDOW, "BodWindow:121", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr,
+                               GetModuleHandle(nullptr), nullptr);
+  ASSERT_NE(byName, nullptr);
+  char cls[32];
+  GetClassName(byName, cls, sizeof cls);
+  EXPECT_STREQ(cls, "BODWINDOW:121");
+  DestroyWindow(byName);
+  EXPECT_TRUE(UnregisterClass("BODWINDOW:121", nullptr));
 
   // WM_CREATE answering -1 fails the creation and leaves no window behind.
   int before = qm::win::WindowCount();
