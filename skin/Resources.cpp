@@ -152,6 +152,103 @@ duImage* duImage::CloneImage() const {
   return copy;
 }
 
+void duRgbToHls(int r, int g, int b, int& h, int& s, int& l) {
+  const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  l = ((mx + mn) * 255 + 255) / 510;
+  if (mx == mn) {
+    s = 0;
+    h = 170;  // undefined
+    return;
+  }
+  const int sum = mx + mn, diff = mx - mn;
+  if (l <= 127)
+    s = (diff * 255 + sum / 2) / sum;
+  else
+    s = (diff * 255 + (510 - sum) / 2) / (510 - sum);
+  const int rd = ((mx - r) * 42 + diff / 2) / diff;
+  const int gd = ((mx - g) * 42 + diff / 2) / diff;
+  const int bd = ((mx - b) * 42 + diff / 2) / diff;
+  if (r == mx)
+    h = bd - gd;
+  else if (g == mx)
+    h = 85 + rd - bd;
+  else
+    h = 170 + gd - rd;
+  if (h < 0) h += 255;
+  if (h > 255) h -= 255;
+}
+
+namespace {
+
+int HueToChannel(int n1, int n2, int hue) {
+  if (hue < 0) hue += 255;
+  if (hue > 255) hue -= 255;
+  if (hue < 42) return n1 + ((n2 - n1) * hue + 21) / 42;
+  if (hue < 127) return n2;
+  if (hue < 170) return n1 + ((n2 - n1) * (170 - hue) + 21) / 42;
+  return n1;
+}
+
+}  // namespace
+
+void duHlsToRgb(int h, int s, int l, int& r, int& g, int& b) {
+  if (s == 0) {
+    r = g = b = l;
+    return;
+  }
+  int m2 = l <= 127 ? (l * (255 + s) + 127) / 255 : l + s - (l * s + 127) / 255;
+  int m1 = 2 * l - m2;
+  r = std::clamp((HueToChannel(m1, m2, h + 85) * 255 + 127) / 255, 0, 255);
+  g = std::clamp((HueToChannel(m1, m2, h) * 255 + 127) / 255, 0, 255);
+  b = std::clamp((HueToChannel(m1, m2, h - 85) * 255 + 127) / 255, 0, 255);
+}
+
+BOOL duImage::ToHLS() {
+  if (!m_hls.empty()) return TRUE;
+  if (!m_image.IsValid()) return FALSE;
+  // The colours as first decoded: the entry once more, or the picture as it
+  // stands when it did not come from the archive.
+  qm::Image source;
+  std::string bytes = ReadEntry(m_value);
+  if (bytes.empty() || !source.Decode(bytes, GetFormat()) || source.GetWidth() != m_image.GetWidth() ||
+      source.GetHeight() != m_image.GetHeight())
+    source = m_image;
+  const int w = source.GetWidth(), h = source.GetHeight();
+  m_hls.resize(static_cast<std::size_t>(w) * h * 3);
+  std::size_t k = 0;
+  for (int row = 0; row < h; ++row) {
+    const std::uint8_t* p = source.GetRow(row);
+    for (int x = 0; x < w; ++x, p += 3) {
+      int hh, ss, ll;
+      duRgbToHls(p[0], p[1], p[2], hh, ss, ll);
+      m_hls[k++] = static_cast<std::uint16_t>(hh);
+      m_hls[k++] = static_cast<std::uint16_t>(ss);
+      m_hls[k++] = static_cast<std::uint16_t>(ll);
+    }
+  }
+  return TRUE;
+}
+
+BOOL duImage::AdjustHLS(int hue, int saturation, int lightness) {
+  const int w = m_image.GetWidth(), h = m_image.GetHeight();
+  if (m_hls.empty() || !m_image.IsValid() || m_hls.size() != static_cast<std::size_t>(w) * h * 3) return FALSE;
+  std::size_t k = 0;
+  for (int row = 0; row < h; ++row) {
+    std::uint8_t* p = m_image.GetRow(row);
+    for (int x = 0; x < w; ++x, p += 3, k += 3) {
+      int hh = ((m_hls[k] + hue) % 256 + 256) % 256;
+      int ss = std::clamp(m_hls[k + 1] + saturation, 0, 255);
+      int ll = std::clamp(m_hls[k + 2] + lightness, 0, 255);
+      int c0, c1, c2;
+      duHlsToRgb(hh, ss, ll, c0, c1, c2);
+      p[0] = static_cast<std::uint8_t>(c0);
+      p[1] = static_cast<std::uint8_t>(c1);
+      p[2] = static_cast<std::uint8_t>(c2);
+    }
+  }
+  return TRUE;
+}
+
 namespace {
 
 struct BufferView {

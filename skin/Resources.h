@@ -92,6 +92,13 @@ class duImage : public duResBase {
   std::uint8_t* GetAlphaData() { return m_image.GetAlpha(); }
   // A grey copy under a random name, not registered anywhere.
   duImage* CloneImage() const;
+  // Hue, lightness and saturation (0..255 each) of the first decoded
+  // colours, kept once; AdjustHLS rebuilds the pixels from them with
+  // offsets (never cumulatively); FreeHLS drops them.
+  BOOL ToHLS();
+  BOOL AdjustHLS(int hue, int saturation, int lightness);
+  void FreeHLS() { m_hls.clear(); }
+  bool HasHLS() const { return !m_hls.empty(); }
 
   qm::Image& GetImage() { return m_image; }
   const qm::Image& GetImage() const { return m_image; }
@@ -102,7 +109,12 @@ class duImage : public duResBase {
 
   std::string m_value;
   qm::Image m_image;
+  std::vector<std::uint16_t> m_hls;  // hue, saturation, lightness per pixel, in stored order
 };
+
+// The integer HLS model on a 0..255 scale (c0 taken as red, c2 as blue).
+void duRgbToHls(int c0, int c1, int c2, int& hue, int& saturation, int& lightness);
+void duHlsToRgb(int hue, int saturation, int lightness, int& c0, int& c1, int& c2);
 
 class duCursor : public duResBase {
  public:

@@ -240,3 +240,69 @@ TEST(SkinStyles, PlacementAndStateNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkinHls, ConversionRoundTripsWithinRounding) {
+  struct Case {
+    int r, g, b;
+  } cases[] = {{255, 0, 0},     {0, 255, 0}, {0, 0, 255},     {200, 100, 50}, {12, 200, 240},
+               {128, 128, 128}, {0, 0, 0},   {255, 255, 255}, {250, 240, 10}};
+  for (const auto& c : cases) {
+    int h, s, l, r, g, b;
+    duRgbToHls(c.r, c.g, c.b, h, s, l);
+    EXPECT_GE(h, 0);
+    EXPECT_LE(h, 255);
+    duHlsToRgb(h, s, l, r, g, b);
+    EXPECT_NEAR(r, c.r, 3) << c.r << "," << c.g << "," << c.b;
+    EXPECT_NEAR(g, c.g, 3) << c.r << "," << c.g << "," << c.b;
+    EXPECT_NEAR(b, c.b, 3) << c.r << "," << c.g << "," << c.b;
+  }
+  int h, s, l;
+  duRgbToHls(90, 90, 90, h, s, l);
+  EXPECT_EQ(h, 170);
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(l, 90);
+}
+
+}  // namespace
+
+TEST_F(SkinResources, HlsAdjustmentsApplyToTheFirstColours) {
+  auto* img = Get<duImage>("img_panel", DU_RES_IMAGE);
+  EXPECT_FALSE(img->AdjustHLS(10, 0, 0));  // no HLS buffer yet
+  ASSERT_TRUE(img->ToHLS());
+  std::vector<std::uint8_t> original(img->GetRowBits(0), img->GetRowBits(0) + img->GetImageSize());
+  ASSERT_TRUE(img->AdjustHLS(0, 0, 0));
+  for (std::size_t i = 0; i < original.size(); ++i) ASSERT_NEAR(img->GetRowBits(0)[i], original[i], 3) << i;
+  ASSERT_TRUE(img->AdjustHLS(10, 0, 0));
+  std::vector<std::uint8_t> once(img->GetRowBits(0), img->GetRowBits(0) + img->GetImageSize());
+  ASSERT_TRUE(img->AdjustHLS(10, 0, 0));
+  EXPECT_EQ(std::vector<std::uint8_t>(img->GetRowBits(0), img->GetRowBits(0) + img->GetImageSize()), once);
+  EXPECT_NE(once, original);
+  ASSERT_TRUE(img->AdjustHLS(0, 0, 255));  // full lightness: white
+  EXPECT_EQ(img->GetImage().GetPixelColor(3, 3), RGB(255, 255, 255));
+  img->FreeHLS();
+  EXPECT_FALSE(img->HasHLS());
+  EXPECT_FALSE(img->AdjustHLS(0, 0, 0));
+}
+
+TEST_F(SkinResources, ImagesReloadFromValueAndFiles) {
+  auto* img = Get<duImage>("img_missing", DU_RES_IMAGE);
+  img->put_value("Mark.GIF");  // found without regard to case; upper-case extension: code 0 decides by content
+  EXPECT_EQ(img->GetFormat(), 0);
+  EXPECT_EQ(img->GetWidth(), 8);
+  img->put_value("photo.jpeg");
+  EXPECT_EQ(img->GetFormat(), qm::kImageFormatJpg);
+  EXPECT_EQ(img->GetWidth(), 0);  // no such entry
+  std::string path = m_dir.Write("pic.bmp", std::string());
+  EXPECT_FALSE(img->LoadFile(path.c_str()));  // empty file
+  EXPECT_FALSE(img->LoadFile(""));
+  EXPECT_FALSE(img->LoadFile((m_dir / "none.bmp").c_str()));
+  std::string bytes;
+  ASSERT_TRUE(duWindowManager::Instance()->duReadSkinFile("panel.bmp", bytes));
+  path = m_dir.Write("pic.bmp", bytes);
+  EXPECT_TRUE(img->LoadFile(path.c_str()));
+  EXPECT_EQ(img->GetWidth(), 16);
+  EXPECT_FALSE(img->LoadBitmap(nullptr));
+  EXPECT_FALSE(img->LoadIcon(nullptr));
+}
