@@ -125,6 +125,52 @@ class AssemblyModel {
   bool IsModelShape(const Handle(AIS_InteractiveObject) & object) const;
   Handle(AIS_Shape) PickAt(const Handle(V3d_View) & view, int x, int y);
 
+  // Procedure playback and exploded view.
+  // Playback of the current procedure: the step counter m_step and the
+  // frame counter m_frame; a step of FRAMENUM n has FramesForStep frames,
+  // its objects at the far end of their paths at frame 0 and in place at
+  // the last frame.
+  int FramesForStep(int step) const;
+  bool PlaceStepFrame(int step, int frame);
+  // One tick of the playback timer; false when the timer is to stop. While
+  // the main view reports a camera flight it does nothing and gives true.
+  bool PlaybackTick();
+  bool StepForward();
+  bool StepBackward();
+  void RewindAssembly();
+  void RewindDisassembly();
+  bool UndoStep(int step);
+  void CollectStartingParts(std::vector<KVT::ModelPart*>& out) const;
+  void CollectFinalParts(std::vector<KVT::ModelPart*>& out) const;
+  void PlaceComponentStepFrame(KVT::Component* component, KVT::Component* member, int frames, int frame);
+  void HideComponentAnimated(KVT::Component* component);
+  double GetPlaybackProgress(int& total, int& played) const;
+  void RedisplayAnimated();
+  void ClearHighlight();
+  // The main view's playback commands and its playback timer message:
+  // play, pause, stop, previous and next step set m_playbackState and start
+  // the view's playback timer; OnPlaybackTimer returns false once the timer
+  // has been stopped.
+  void PlaySteps();
+  void PauseSteps();
+  void StopSteps();
+  void PreviousStep();
+  void NextStep();
+  bool OnPlaybackTimer();
+  int m_playbackState = 4229;  // qm::kPlaybackStop
+
+  // Exploded view: entering saves the assembly state and shows every part
+  // in place; leaving restores the state saved on entry.
+  void ToggleExplodedView(bool on);
+  int ExplodeFrames() const;
+  // One explosion step for one part or (null) every part; false when over.
+  bool ExplodeTick(KVT::ModelPart* part, bool restart);
+  void ResetExplodeLocations();
+  // The in-view explosion commands: animated (the view's explosion timer
+  // then calls ExplodeTick(nullptr, false)) and at once.
+  void StartAnimatedExplosion();
+  void ShowStaticExplosion();
+
   Handle(AIS_InteractiveContext) m_context;
   std::vector<KVT::ToolModel*> m_toolModels;
   std::vector<KVT::ToolObject*> m_tools;

@@ -23,6 +23,19 @@ class IMainView {
   virtual void StartAnimationTimer(unsigned timerId) = 0;
   // Wait and arrow cursors around long work.
   virtual void SetWaitCursor(bool wait) = 0;
+
+  // Playback and exploded view.
+  // Start a flight to the stored view; false when the camera is already
+  // there (no flight then).
+  virtual bool FlyToViewState(const KVT::ViewState& view) {
+    FlyTo(view);
+    return IsFlying();
+  }
+  // Z-fit the scene to its depth (coefficient 1).
+  virtual void ZFitAll() {}
+  // Stop one animation timer; ask whether one runs.
+  virtual void StopAnimationTimer(unsigned timerId) {}
+  virtual bool IsAnimationTimerRunning(unsigned timerId) const { return false; }
   // The in-view step progress follows the model's state (no redraw).
   virtual void UpdateStepProgress() {}
 };

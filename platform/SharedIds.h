@@ -35,6 +35,15 @@ constexpr unsigned kTimerTakeOff = 4;
 constexpr unsigned kTimerExplode = 5;
 constexpr unsigned kTimerFlight = 100;
 
+// Playback states of the main view: its last playback command.
+constexpr int kPlaybackPlay = 4227;
+constexpr int kPlaybackPause = 4228;
+constexpr int kPlaybackStop = 4229;
+constexpr int kPlaybackPrevious = 4230;
+constexpr int kPlaybackNext = 4231;
+constexpr int kPlaybackEnterAuto = 4300;
+constexpr int kPlaybackLeaveAuto = 4301;
+
 // Menu resource and its commands.
 constexpr unsigned kMenuMain = 144;
 constexpr unsigned kCmdAux1 = 32771;
