@@ -607,6 +607,17 @@ TEST_F(Package, LanguageFilesHoldEveryText) {
       {"AssemblyView", "TIP7", 1},
       {"AssemblyView", "TIP8", 1},
       {"AssemblyView", "TIP9", 1},
+      {"AssemblyDoc", "SHAPESETERR", 1},
+      {"AssemblyDoc", "PUBLISHSTOP", 0},
+      {"AssemblyDoc", "PUBLISHIDCLASH", 1},
+      {"AssemblyDoc", "PUBLISHWRITEERR", 1},
+      {"AssemblyDoc", "PUBLISHREADERR", 1},
+      {"CLibEleSelectBar", "LAB1", 0},
+      {"CLibEleSelectBar", "LAB2", 0},
+      {"CLibEleSelectBar", "LAB3", 0},
+      {"TOOLBAR", "TOOLBAR0", 0},
+      {"TOOLBAR", "TOOLBAR1", 0},
+      {"TOOLBAR", "TOOLBAR2", 0},
   };
   for (const auto& [k, n] : assemblyDoc) keys.push_back({"AssemblyDoc", k.c_str(), n});
   for (const Key& k : keys)

@@ -462,6 +462,28 @@ ModelDef GearPumpModel() {
             10},
        }},
   };
+  // Library bar catalogues: library parts that hold others together are
+  // connections.
+  m.pictures = {
+      {"parts",
+       {{"housing", "housing", 1},
+        {"cover", "cover", 2},
+        {"drive_shaft", "drive_shaft", 3},
+        {"key", "key", 4},
+        {"drive_gear", "drive_gear", 5},
+        {"driven_shaft", "driven_shaft", 6},
+        {"driven_gear", "driven_gear", 7},
+        {"gland", "gland", 8},
+        {"plug", "plug", 9}}},
+      {"connections",
+       {{"pin", "pin", 10},
+        {"washer", "washer", 11},
+        {"bolt", "bolt", 12},
+        {"nut", "nut", 13},
+        {"capscrew", "capscrew", 14}}},
+      {"components",
+       {{"drive_unit", "drive_unit", 15}, {"driven_unit", "driven_unit", 16}, {"gear_set", "gear_set", 17}}},
+  };
   return m;
 }
 
@@ -498,6 +520,7 @@ ToolPackageDef HandTools() {
        {"Drives the dowel pins home", "用于敲入定位销"},
        {}},
   };
+  t.toolBars = {{"wrench"}, {"allenkey"}, {"hammer"}};
   return t;
 }
 

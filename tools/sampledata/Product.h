@@ -98,6 +98,21 @@ struct ProcedureDef {
   std::vector<StepDef> steps;
 };
 
+// One entry of a picture catalogue of the library bar ("ENT%d" of
+// pictures/<model folder>/<kind folder>/model.ini): a library part or a
+// component, the name of its picture files and its picture id (unique over
+// all catalogues of the model).
+struct PictureDef {
+  std::string id;
+  std::string pictureName;
+  int pictureId;
+};
+
+struct PictureCatalogueDef {
+  std::string kindFolder;  // "parts", "connections" or "components"
+  std::vector<PictureDef> entries;
+};
+
 struct ModelDef {
   std::string name;    // model name: key of its title, section of its texts
   std::string folder;  // folder under <root>/model
@@ -109,6 +124,7 @@ struct ModelDef {
   std::vector<std::vector<std::string>> mates;
   std::vector<ViewDef> views;
   std::vector<ProcedureDef> procedures;  // written as step1.ini, step2.ini, ...
+  std::vector<PictureCatalogueDef> pictures;
 };
 
 // The shared tool package (model/tool/tool.ini).
@@ -133,6 +149,10 @@ struct ToolDef {
 struct ToolPackageDef {
   std::vector<ToolModelDef> models;
   std::vector<ToolDef> tools;
+  // The tool bars of the library bar (pic/toolbar.ini): tool ids of each
+  // bar. A tool's bitmaps are named after its tool model; the bars'
+  // captions are interface texts ("TOOLBAR", "TOOLBAR%d").
+  std::vector<std::vector<std::string>> toolBars;
 };
 
 // Interface texts: section, key, text.

@@ -180,6 +180,29 @@ std::vector<InterfaceText> InterfaceTexts() {
        "TIP56",
        {"No part of this kind can be placed yet: assemble what it depends on first.",
         "还不能装配此类零件：请先装配它所依赖的对象。"}},
+      // path
+      {"AssemblyDoc",
+       "SHAPESETERR",
+       {"The shape set %s cannot be read; shapes come from the STEP files.",
+        "无法读取形状集%s；形状将从STEP文件载入。"}},
+      // Publishing the package.
+      {"AssemblyDoc",
+       "PUBLISHSTOP",
+       {"Publishing stopped; the package was left as it was.", "发布已停止；模型包保持原样。"}},
+      // id
+      {"AssemblyDoc",
+       "PUBLISHIDCLASH",
+       {"Publishing stopped: the id %s is used by more than one library part, reference shape or tool model.",
+        "发布已停止：ID %s 被多个库零件、参考形状或工具模型使用。"}},
+      // full path
+      {"AssemblyDoc",
+       "PUBLISHWRITEERR",
+       {"Publishing stopped: %s could not be written; the package was left as it was.",
+        "发布已停止：无法写入%s；模型包保持原样。"}},
+      // path of model.ini
+      {"AssemblyDoc",
+       "PUBLISHREADERR",
+       {"Publishing stopped: the model file %s cannot be read.", "发布已停止：无法读取模型文件%s。"}},
 
       // Click placement; each filled with the pending element id.
       {"AssemblyView", "TIP1", {"Unknown navigation mode.", "未知的操作模式。"}},
@@ -197,6 +220,14 @@ std::vector<InterfaceText> InterfaceTexts() {
       {"AssemblyView", "ANIMSLOW", {"Slow", "慢速"}},
       {"AssemblyView", "SAVEVIEW", {"Save view", "保存视图"}},
       {"AssemblyView", "LOADVIEW", {"Load view", "载入视图"}},
+
+      // Library bar: the tabs of the catalogue kinds and the tool bars' captions.
+      {"CLibEleSelectBar", "LAB1", {"Parts", "零件"}},
+      {"CLibEleSelectBar", "LAB2", {"Connections", "连接件"}},
+      {"CLibEleSelectBar", "LAB3", {"Components", "组件"}},
+      {"TOOLBAR", "TOOLBAR0", {"Wrenches", "扳手"}},
+      {"TOOLBAR", "TOOLBAR1", {"Allen keys", "内六角扳手"}},
+      {"TOOLBAR", "TOOLBAR2", {"Hammers", "锤子"}},
 
       // Shapes that cannot be bound.
       {"AssemblyObject",
