@@ -75,7 +75,13 @@ WinWidget::WinWidget(HWND h, QWidget* parent, Qt::WindowFlags flags, bool native
 QPaintEngine* WinWidget::paintEngine() const { return native_ ? nullptr : QWidget::paintEngine(); }
 
 void WinWidget::paintEvent(QPaintEvent* e) {
-  if (native_) return;
+  if (native_) {
+    // The X server exposed the native window: its owner repaints on WM_PAINT.
+    const QRect r = e->rect();
+    RECT rc{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    InvalidateRect(hwnd_, &rc, FALSE);
+    return;
+  }
   Window* w = Find(hwnd_);
   if (!w || w->backing.isNull()) return;
   QPainter p(this);

@@ -143,6 +143,18 @@ TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt
   UpdateWindow(top);
   EXPECT_TRUE(Holds([&] { return Grab(top, X, Y, 300, 200); }, shows));
 
+  // Uncovering the native window asks its owner to repaint it.
+  static int nativePaints;
+  nativePaints = 0;
+  SetWindowLongPtr(view3d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) {
+                     if (m == WM_PAINT) ++nativePaints;
+                     return DefWindowProc(h, m, wp, lp);
+                   }));
+  HWND cover = MakeTop(RecClass(), X + 40, Y + 30, 150, 100, WS_POPUP | WS_VISIBLE);
+  PumpFor(100);
+  DestroyWindow(cover);
+  EXPECT_TRUE(PumpUntil([] { return nativePaints > 0; }));
+
   view->Remove();
   DestroyWindow(view3d);
   UnregisterClass("Native3D", nullptr);
