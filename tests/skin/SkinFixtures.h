@@ -81,6 +81,8 @@ class RecordingPlugin : public duPlugin {
   std::string m_caption = "default";
   int m_flag = 1;
   std::string m_image;
+  // A hooked message this control swallows (clears the continue flag).
+  UINT m_swallow = 0;
   // A handler the test sets: called from OnMouseLUp and OnTimer.
   std::function<void(RecordingPlugin*)> onAction;
 };
@@ -177,8 +179,12 @@ std::unique_ptr<duScriptHost> MakeRecordingScript() { return std::make_unique<Re
 
 RecordingPlugin::~RecordingPlugin() { Journal().push_back({get_name() ? get_name() : "", "destroyed", 0, ""}); }
 
-LRESULT RecordingPlugin::OnNotify(duPlugin* source, HWND, UINT msg, WPARAM, LPARAM, BOOL*) {
+LRESULT RecordingPlugin::OnNotify(duPlugin* source, HWND, UINT msg, WPARAM, LPARAM, BOOL* goOn) {
   Journal().push_back({get_name(), "notify", static_cast<int>(msg), source ? source->get_name() : ""});
+  if (m_swallow && msg == m_swallow && goOn) {
+    *goOn = FALSE;
+    return 77;
+  }
   return 0;
 }
 

@@ -371,6 +371,63 @@ TEST_F(SkinWindow, ASkinChangeAndDeleteFromTheScriptWaitForTheCallToReturn) {
   EXPECT_EQ(g_host.back().id, 1);  // the host still heard of the click
 }
 
+TEST_F(SkinWindow, HooksSeeMessagesFirstAndMaySwallowThem) {
+  HWND h = Host();
+  duWindow* w = Attach(h);
+  ASSERT_NE(w, nullptr);
+  auto* inner = static_cast<RecordingPlugin*>(w->FindPlugin("inner"));
+  ASSERT_TRUE(inner->HookWindowMessage());
+  ASSERT_TRUE(inner->HookWindowMessage());  // once only
+  inner->m_swallow = WM_KEYUP;
+  Journal().clear();
+  LRESULT r = SendMessage(h, WM_KEYUP, 'A', 0);
+  EXPECT_EQ(r, 77);
+  int seen = 0;
+  for (const Seen& s : Journal())
+    if (s.control == "inner" && s.what == "notify" && s.id == static_cast<int>(WM_KEYUP)) ++seen;
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(SkinWindow, SizeLimitsCursorsAndMaximisedHitTest) {
+  HWND h = Host(WS_POPUP);
+  duWindow* w = Attach(h);
+  ASSERT_NE(w, nullptr);
+  w->put_minwidth(50);
+  w->put_minheight(40);
+  MINMAXINFO mmi{};
+  SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  EXPECT_EQ(mmi.ptMinTrackSize.x, 50);
+  EXPECT_EQ(mmi.ptMinTrackSize.y, 40);
+  EXPECT_EQ(mmi.ptMaxSize.x, 0);  // maxwidth 0 caps the size at 0
+  w->put_maxwidth(100000);
+  w->put_maxheight(300);
+  SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  RECT work = qm::win::GetWorkArea(h);
+  EXPECT_EQ(mmi.ptMaxSize.x, work.right - work.left);
+  EXPECT_EQ(mmi.ptMaxTrackSize.y, std::min<LONG>(300, work.bottom - work.top));
+  for (int code : {10, 11, 12, 13, 14, 15, 16, 17})
+    EXPECT_EQ(SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(code, WM_MOUSEMOVE)), 1) << code;
+  ShowWindow(h, SW_MAXIMIZE);
+  if (IsZoomed(h)) {
+    POINT p{1, 1};
+    ClientToScreen(h, &p);
+    EXPECT_EQ(SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTCLIENT);
+  }
+}
+
+TEST_F(SkinWindow, ResizingTheHostLaysTheTreeOutAgain) {
+  HWND h = Host(WS_POPUP);
+  duWindow* w = Attach(h);
+  ASSERT_NE(w, nullptr);
+  SetWindowPos(h, nullptr, 0, 0, 400, 250, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(w->get_pos_width(), 400);
+  EXPECT_EQ(w->get_pos_height(), 250);
+  RECT r;
+  w->FindPlugin("panel")->GetRect(&r);
+  EXPECT_EQ(r.right, 390);
+  EXPECT_EQ(r.bottom, 240);
+}
+
 TEST_F(SkinWindow, ManagerWindowHelpers) {
   HWND h = Host();
   duWindowManager* mgr = duWindowManager::Instance();
