@@ -332,6 +332,34 @@ bool Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
   const int ca = bf.SourceConstantAlpha;
   const bool srcAlpha = (bf.AlphaFormat & AC_SRC_ALPHA) && ss.bpp == 32;
   const COLORREF kr = key;
+  if (op == Op::kCopy && w == sw && h == sh && !flipX && !flipY) {
+    // The common case (a paint buffer to its window): row by row.
+    const int sb = ss.bpp / 8, db = ds.bpp / 8;
+    for (const QRect& r : clip) {
+      for (int py = r.top(); py <= r.bottom(); ++py) {
+        const int syy = sy0 + (py - dy0);
+        if (syy < 0 || syy >= ss.h) continue;
+        int x0 = r.left(), x1 = r.right();
+        const int sxOff = sx0 - dx0;
+        x0 = std::max(x0, -sxOff);
+        x1 = std::min(x1, ss.w - 1 - sxOff);
+        if (x0 > x1) continue;
+        const std::uint8_t* sp = readS.Row(syy) + (x0 + sxOff) * sb;
+        std::uint8_t* dp = PxPtr(ds, x0, py);
+        const int n = x1 - x0 + 1;
+        if (sb == db) {
+          std::memmove(dp, sp, std::size_t(n) * sb);
+        } else {
+          for (int i = 0; i < n; ++i, sp += sb, dp += db) {
+            dp[0] = sp[0], dp[1] = sp[1], dp[2] = sp[2];
+            if (db == 4) dp[3] = 255;
+          }
+        }
+      }
+    }
+    MarkDrawn(d);
+    return TRUE;
+  }
   for (const QRect& r : clip) {
     for (int py = r.top(); py <= r.bottom(); ++py) {
       int ry = py - dy0;

@@ -162,6 +162,23 @@ TEST_F(WinPaint, BlitsPlainStretchedAlphaAndColourKeyed) {
   BitBlt(mem, 0, 0, 2, 2, src, 0, 0, SRCCOPY);
   EXPECT_EQ(GetPixel(mem, 0, 0), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(mem, 1, 1), RGB(255, 0, 255));
+  // Clipped, from an offset, and partly beyond the source.
+  HRGN clip = CreateRectRgn(3, 0, 8, 8);
+  SelectClipRgn(mem, clip);
+  BitBlt(mem, 2, 2, 3, 3, src, 1, 0, SRCCOPY);
+  SelectClipRgn(mem, nullptr);
+  DeleteObject(clip);
+  EXPECT_EQ(GetPixel(mem, 2, 2), RGB(100, 100, 100));  // clipped away
+  EXPECT_EQ(GetPixel(mem, 3, 2), RGB(100, 100, 100));  // beyond the source's right edge
+  EXPECT_EQ(GetPixel(mem, 2, 3), RGB(100, 100, 100));
+  BitBlt(mem, 2, 2, 2, 2, src, 1, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(mem, 2, 2), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(mem, 2, 3), RGB(255, 0, 255));
+  EXPECT_EQ(GetPixel(mem, 3, 2), RGB(100, 100, 100));
+  RECT grey{2, 2, 4, 4};
+  HBRUSH g = CreateSolidBrush(RGB(100, 100, 100));
+  FillRect(mem, &grey, g);
+  DeleteObject(g);
 
   StretchBlt(mem, 4, 0, 4, 4, src, 0, 0, 2, 2, SRCCOPY);
   EXPECT_EQ(GetPixel(mem, 5, 1), RGB(255, 0, 0));
