@@ -298,6 +298,7 @@ void duWindow::SetFocusPlugin(duPlugin* p) {
   if (m_focus.Is(p) || (p && p->get_disable())) return;
   if (!p && !m_focus.get()) return;
   duPluginRef target(p);
+  duPluginRef previous = m_focus;
   std::string targetName = NameOf(p);
   if (duPlugin* old = m_focus.get()) {
     std::string oldName = NameOf(old);
@@ -317,7 +318,7 @@ void duWindow::SetFocusPlugin(duPlugin* p) {
   if (p && target.get()) {
     FireEvent(p, DU_EVENT_SETFOCUS, 0, 0);
     if (target.get() && StillThere(p, targetName)) {
-      p->OnSetFocus(nullptr);
+      p->OnSetFocus(previous.get());
       if (target.get() && StillThere(p, targetName)) {
         if (!p->get_disable()) p->GetItem()->m_focus = 1;
         m_focus = duPluginRef(p);
