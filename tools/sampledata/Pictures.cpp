@@ -112,6 +112,9 @@ void Save(CIniFile& ini, const std::string& path) {
 void WriteCatalogues(ShapeRenderer& r, const ModelDef& m, const std::string& root) {
   for (const PictureCatalogueDef& cat : m.pictures) {
     const std::string folder = root + "/pictures/" + m.folder + "/" + cat.kindFolder;
+    // A packed catalogue left by an earlier publish would be read instead.
+    std::error_code ec;
+    std::filesystem::remove(folder + "/model.dat", ec);
     const bool components = cat.kindFolder == "components";
     CIniFile ini;
     ini.SetValueI("GENERAL", "NUM", static_cast<int>(cat.entries.size()));

@@ -40,7 +40,7 @@ ShapeRenderer::ShapeRenderer() : impl_(std::make_unique<Impl>()) {
     d.display = new Aspect_DisplayConnection();
     d.driver = new OpenGl_GraphicDriver(d.display, false);
     d.driver->ChangeOptions().buffersNoSwap = true;
-    if (!d.driver->InitContext()) throw std::runtime_error("no OpenGL context");
+    if (!d.driver->InitContext()) throw NoDisplay("cannot make an OpenGL context on the display");
     d.viewer = new V3d_Viewer(d.driver);
     d.viewer->SetDefaultLights();
     d.viewer->SetLightOn();
@@ -53,7 +53,7 @@ ShapeRenderer::ShapeRenderer() : impl_(std::make_unique<Impl>()) {
     d.view->ChangeRenderingParams().NbMsaaSamples = 0;
     d.view->SetShadingModel(Graphic3d_TOSM_FRAGMENT);
   } catch (const Standard_Failure& e) {
-    throw std::runtime_error(std::string("cannot open the graphic device (is DISPLAY set?): ") + e.GetMessageString());
+    throw NoDisplay(std::string("cannot open the graphic device (is DISPLAY set?): ") + e.GetMessageString());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gp_Trsf.hxx>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "tools/sampledata/Image.h"
@@ -24,9 +25,14 @@ struct Camera {
   double up[3];
 };
 
+// No graphic device could be made (no usable X display).
+struct NoDisplay : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class ShapeRenderer {
  public:
-  // Throws std::runtime_error when no graphic device can be made.
+  // Throws NoDisplay when no graphic device can be made.
   ShapeRenderer();
   ~ShapeRenderer();
   // The items fitted into a square picture of `size` pixels on `background`.
