@@ -146,7 +146,12 @@ TEST(SamplePictures, EveryCatalogueEntryHasItsPictureAndIcon) {
       EXPECT_FALSE(ini.GetValue(s, "PICID").empty()) << s;
       EXPECT_TRUE(pictureIds.insert(ini.GetValueI(s, "PICID")).second) << "picture id of " << id << " twice";
       std::string folder = kRoot + "/pictures/gearpump/" + kind.folder;
-      ExpectDrawn(Png(folder + "/" + name + ".png", 128, 128), id + ".png");
+      Picture picture = Png(folder + "/" + name + ".png", 128, 128);
+      ExpectDrawn(picture, id + ".png");
+      if (!picture.px.empty()) {  // the shape, not the background, fills a fair part
+        size_t background = picture.Count(picture.At(0, 0));
+        EXPECT_GT(picture.px.size() - background, picture.px.size() / 10) << id << ".png";
+      }
       ExpectKeyedShape(Bmp(folder + "/icon/" + name + ".bmp", 48, 48), id + " icon");
     }
     EXPECT_EQ(ids, kind.ids) << kind.folder;
