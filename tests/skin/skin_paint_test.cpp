@@ -166,3 +166,33 @@ TEST_F(SkinPaint, WindowPaintsControlsClippedToTheirParents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkinPaint, TheSampleDemoWindowPaintsItsStyles) {
+  ASSERT_NE(duWindowManager::Instance()->duOpenSkin(SampleArchive().c_str()), nullptr);
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SkinPaintDemo";
+  RegisterClassEx(&wc);
+  HWND h = CreateWindowEx(0, "SkinPaintDemo", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(duWindowManager::Instance()->duAttach(h, "demo_window"));
+  RECT cr;
+  GetClientRect(h, &cr);
+  EXPECT_EQ(cr.right, 460);
+  EXPECT_EQ(cr.bottom, 260);
+  Buffer target(460, 260, RGB(1, 2, 3));
+  SendMessage(h, WM_PRINT, reinterpret_cast<WPARAM>(target.dc()), 0);
+  EXPECT_EQ(target.at(2, 2), RGB(30, 40, 120));        // the nine-grid frame's border
+  EXPECT_EQ(target.at(300, 20), RGB(30, 40, 120));     // the title band
+  EXPECT_EQ(target.at(250, 120), RGB(210, 214, 220));  // the frame's stretched centre
+  EXPECT_EQ(target.at(20, 50), RGB(0, 0, 128));        // the ramp picture's first pixel, drawn normal
+  EXPECT_EQ(target.at(100, 50), RGB(0, 0, 200));       // the tiled bitmap's first pixel
+  EXPECT_EQ(target.at(116, 50), RGB(0, 0, 200));       // and its second tile
+  EXPECT_EQ(target.at(160, 50), RGB(210, 214, 220));   // the GIF's transparent colour is not drawn
+  EXPECT_EQ(target.at(161, 50), RGB(20, 120, 220));
+  duWindowManager::DestroyInstance();
+  ::DestroyWindow(h);
+}
+
+}  // namespace
