@@ -23,7 +23,8 @@ using HGDIOBJ = void*;  // any of HBITMAP, HFONT, HPEN, HBRUSH, HRGN
 
 // ---------------------------------------------------------------------------
 // Device contexts
-// The window's client area; ReleaseDC shows what was drawn.
+// The window's client area; ReleaseDC shows what was drawn. GetDC(nullptr) is
+// the screen: drawing on it does nothing, blits from it copy the screen.
 HDC GetDC(HWND hwnd);
 // The whole window (same as GetDC: windows of this layer have no frame).
 HDC GetWindowDC(HWND hwnd);

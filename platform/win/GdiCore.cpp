@@ -1,6 +1,9 @@
 // Device contexts, drawing objects, shapes and blits on QPainter and on the
 // pixels of the surfaces directly; painting of windows.
+#include <QGuiApplication>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -300,7 +303,27 @@ bool Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
   Dc* sd = DcOf(src);
   if (!d || !sd || w == 0 || h == 0 || sw == 0 || sh == 0) return FALSE;
   Surface ds, ss;
-  if (!SurfaceOf(d, &ds) || !SurfaceOf(sd, &ss)) return FALSE;
+  QImage screenShot;
+  if (!SurfaceOf(d, &ds)) return FALSE;
+  if (sd->screen) {
+    // Reading the screen context copies from the screen itself.
+    QScreen* sc = QGuiApplication::primaryScreen();
+    if (!sc || sw <= 0 || sh <= 0) return FALSE;
+    screenShot = sc->grabWindow(0, sx + sd->st.org.x(), sy + sd->st.org.y(), sw, sh)
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB32);
+    if (screenShot.isNull()) return FALSE;
+    ss.bits = screenShot.bits();
+    ss.w = screenShot.width();
+    ss.h = screenShot.height();
+    ss.stride = static_cast<int>(screenShot.bytesPerLine());
+    ss.bpp = 32;
+    ss.bottomUp = false;
+    sx = -sd->st.org.x();  // the picture starts at the source point
+    sy = -sd->st.org.y();
+  } else if (!SurfaceOf(sd, &ss)) {
+    return FALSE;
+  }
   // Negative sizes mirror, as in StretchBlt.
   const bool flipX = (w < 0) != (sw < 0), flipY = (h < 0) != (sh < 0);
   if (w < 0) {

@@ -186,3 +186,26 @@ TEST_F(WinX11, WindowWithoutBackgroundBrushShowsTheScreenBeneathUntilItPaints) {
   DestroyWindow(over);
   UnregisterClass("Brushless", nullptr);
 }
+
+TEST_F(WinX11, TheScreenContextReadsTheScreen) {
+  g_fill = RGB(255, 0, 0);
+  const int X = 900, Y = 600;
+  HWND h = MakeTop(RecClass(), X, Y, 60, 40, WS_POPUP | WS_VISIBLE);
+  made.push_back(h);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 80, 60);
+  SelectObject(mem, bmp);
+  bool ok = false;
+  for (int i = 0; i < 3 && !ok; ++i) {
+    SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PumpFor(150);
+    // The window lies 10 pixels in from the copied area's corner.
+    ASSERT_TRUE(BitBlt(mem, 0, 0, 80, 60, screen, X - 10, Y - 10, SRCCOPY));
+    ok = GetPixel(mem, 30, 30) == RGB(255, 0, 0) && GetPixel(mem, 5, 5) != RGB(255, 0, 0);
+  }
+  EXPECT_TRUE(ok);
+  DeleteDC(mem);
+  DeleteObject(bmp);
+  ReleaseDC(nullptr, screen);
+}
