@@ -8,6 +8,7 @@
 #include <OpenGl_GraphicDriver.hxx>
 #include <Prs3d_LineAspect.hxx>
 #include <Standard_Failure.hxx>
+#include <V3d_DirectionalLight.hxx>
 #include <V3d_View.hxx>
 #include <V3d_Viewer.hxx>
 #include <Xw_Window.hxx>
@@ -42,7 +43,12 @@ ShapeRenderer::ShapeRenderer() : impl_(std::make_unique<Impl>()) {
     d.driver->ChangeOptions().buffersNoSwap = true;
     if (!d.driver->InitContext()) throw NoDisplay("cannot make an OpenGL context on the display");
     d.viewer = new V3d_Viewer(d.driver);
+    // The viewer's usual lights and a light from the eye, so that the faces
+    // the camera sees are lit as in the program's views.
     d.viewer->SetDefaultLights();
+    Handle(V3d_DirectionalLight) head = new V3d_DirectionalLight(gp_Dir(0, 0, -1), Quantity_NOC_WHITE, true);
+    head->SetIntensity(0.6);
+    d.viewer->AddLight(head);
     d.viewer->SetLightOn();
     d.context = new AIS_InteractiveContext(d.viewer);
     d.window = new Xw_Window(d.display, "qm_samplepictures", 0, 0, kWindowSize, kWindowSize);
