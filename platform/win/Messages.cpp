@@ -297,7 +297,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT mn, UINT mx) {
   State& s = S();
-  if (!msg || !OnMainThread()) return FALSE;
+  if (!msg || !QCoreApplication::instance() || !OnMainThread()) return FALSE;
   EnsureHost();
   for (;;) {
     if (Fetch(msg, hwnd, mn, mx, true)) {
@@ -470,7 +470,9 @@ int RunModalLoop(HWND owner) {
   State& s = S();
   ModalLoop loop;
   s.modalLoops.push_back(&loop);
-  bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  // The owner takes no input while the loop runs, as under a modal dialog.
+  const bool disableOwner = owner && IsWindowEnabled(owner);
+  if (disableOwner) EnableWindow(owner, FALSE);
   MSG m;
   int result = -1;
   for (;;) {
@@ -487,7 +489,7 @@ int RunModalLoop(HWND owner) {
     DispatchMessage(&m);
   }
   s.modalLoops.erase(std::find(s.modalLoops.begin(), s.modalLoops.end(), &loop));
-  if (ownerWasEnabled && IsWindow(owner) && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
+  if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
   return result;
 }
 

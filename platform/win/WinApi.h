@@ -805,7 +805,8 @@ int RunMessageLoop();
 
 // A nested modal loop: runs until EndModalLoop(returnCode) is called for
 // this loop's depth or WM_QUIT arrives (the quit is posted again for the
-// outer loop, and -1 returned). Loops end innermost first.
+// outer loop, and -1 returned). Loops end innermost first. An enabled owner
+// is disabled while the loop runs and enabled again at its end.
 int RunModalLoop(HWND owner);
 void EndModalLoop(int returnCode);
 int ModalLoopDepth();

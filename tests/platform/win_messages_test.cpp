@@ -240,6 +240,7 @@ TEST_F(WinMessages, ModalLoopsNestAndEndInnermostFirst) {
     if (m != WM_USER + 20) return false;
     if (wp == 1) {
       trace.push_back(qm::win::ModalLoopDepth());
+      trace.push_back(IsWindowEnabled(h) ? 100 : 200);  // the owner is disabled while its loop runs
       PostMessage(h, WM_USER + 20, 2, 0);
       trace.push_back(qm::win::RunModalLoop(h));  // inner loop
       qm::win::EndModalLoop(11);                  // then the outer one
@@ -252,8 +253,9 @@ TEST_F(WinMessages, ModalLoopsNestAndEndInnermostFirst) {
   PostMessage(h, WM_USER + 20, 1, 0);
   int outer = qm::win::RunModalLoop(h);
   EXPECT_EQ(outer, 11);
-  EXPECT_EQ((std::vector<int>{1, 2, 22}), trace);
+  EXPECT_EQ((std::vector<int>{1, 200, 2, 22}), trace);
   EXPECT_EQ(qm::win::ModalLoopDepth(), 0);
+  EXPECT_TRUE(IsWindowEnabled(h));
 }
 
 TEST_F(WinMessages, QuitEndsTheModalLoopAndIsPostedAgainForTheOuterLoop) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "ImageFixtures.h"
 #include "TempDir.h"
@@ -604,4 +605,27 @@ TEST_F(WinPaint, InvalidatingWhilePaintingAsksForAnotherPaint) {
   InvalidateRect(h, nullptr, FALSE);
   PumpFor(50);
   EXPECT_EQ(paints, 1);
+}
+
+TEST_F(WinPaint, AWorkerThreadDrawsTextIntoItsOwnBitmap) {
+  // The recorder's thread writes the title into every frame.
+  int inked = -1;
+  std::thread worker([&] {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP b = CreateCompatibleBitmap(dc, 120, 30);
+    SelectObject(dc, b);
+    RECT all{0, 0, 120, 30};
+    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 0));
+    RECT r{10, 3, 120, 30};
+    DrawText(dc, "Quillmar", -1, &r, DT_LEFT);
+    inked = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 120; ++x) inked += GetPixel(dc, x, y) != RGB(0, 0, 0);
+    DeleteDC(dc);
+    DeleteObject(b);
+  });
+  worker.join();
+  EXPECT_GT(inked, 20);
 }
