@@ -16,6 +16,7 @@ struct HostRecord {
   std::intptr_t id, first, second;
 };
 std::vector<HostRecord> g_host;
+std::vector<WPARAM> g_sysCommands;
 std::function<void(const HostRecord&)> g_onNotify;
 
 LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -27,11 +28,16 @@ LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (g_onNotify) g_onNotify(r);
     return 0;
   }
+  if (msg == WM_SYSCOMMAND) {
+    // Recorded, not carried out: no system move loop in a test.
+    g_sysCommands.push_back(wParam);
+    return 0;
+  }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 const char* kLayout =
-    "<duwindow name=\"win\" width=\"300\" height=\"200\" bordersize=\"4\">"
+    "<duwindow name=\"win\" width=\"300\" height=\"200\" bordersize=\"4\" captionheight=\"8\">"
     "  <layout name=\"panel\" left=\"10\" top=\"10\" right=\"10\" bottom=\"10\" horzanchor=\"2\" vertanchor=\"2\""
     "          zorder=\"1\">"
     "    <button name=\"button\" left=\"5\" top=\"5\" width=\"40\" height=\"20\" zorder=\"5\" count=\"11\">"
@@ -49,6 +55,7 @@ class SkinWindow : public SkinTest {
   void SetUp() override {
     SkinTest::SetUp();
     g_host.clear();
+    g_sysCommands.clear();
     g_onNotify = nullptr;
     static bool registered = false;
     if (!registered) {
@@ -428,10 +435,40 @@ TEST_F(SkinWindow, ResizingTheHostLaysTheTreeOutAgain) {
   EXPECT_EQ(r.bottom, 240);
 }
 
+TEST_F(SkinWindow, TheCaptionBandMovesTheHost) {
+  HWND h = Host(WS_POPUP);
+  duWindow* w = Attach(h);
+  ASSERT_NE(w, nullptr);
+  auto press = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+    SendMessage(h, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessage(h, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+  press(150, 6);  // the window itself, inside the band, outside the border
+  EXPECT_EQ(w->GetHotPlugin(), w);
+  ASSERT_EQ(g_sysCommands.size(), 1u);
+  EXPECT_EQ(g_sysCommands[0], 0xF019u);
+  g_sysCommands.clear();
+  press(150, 195);  // below the band
+  press(2, 2);      // the sizing border
+  EXPECT_TRUE(g_sysCommands.empty());
+  // The border's button-down starts a system size from that edge (the
+  // host's own default handling may ask for it once more).
+  SendMessage(h, WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, 0);
+  ASSERT_GE(g_sysCommands.size(), 1u);
+  EXPECT_EQ(g_sysCommands[0], 0xF008u);
+}
+
 TEST_F(SkinWindow, ManagerWindowHelpers) {
   HWND h = Host();
   duWindowManager* mgr = duWindowManager::Instance();
   EXPECT_TRUE(mgr->ShowWindow(h, SW_MINIMIZE));
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, h, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+  EXPECT_EQ(m.wParam, SC_MINIMIZE);
   EXPECT_TRUE(mgr->DestroyWindow(h));
   EXPECT_TRUE(IsWindow(h));  // a close request is only posted
   EXPECT_EQ(mgr->GetRed(RGB(1, 2, 3)), 1);
