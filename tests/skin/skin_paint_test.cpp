@@ -196,3 +196,71 @@ TEST_F(SkinPaint, TheSampleDemoWindowPaintsItsStyles) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kGreyTheme =
+    "<theme><dsfont><f name=\"f\" height=\"14\" fontface=\"DejaVu Sans\" /></dsfont>"
+    "<dsstyle>"
+    "<style name=\"g\">"
+    "  <rect fillcolor=\"RGB(255,0,0)\" bborder=\"false\" state=\"all\" />"
+    "  <text font=\"f\" textcolor=\"RGB(0,0,255)\" state=\"all\" />"
+    "  <rect left=\"10\" top=\"10\" width=\"5\" height=\"5\" fillcolor=\"RGB(0,255,0)\" bborder=\"false\""
+    "        state=\"checkedall\" />"
+    "</style>"
+    "<style name=\"nofont\"><text font=\"missing\" textcolor=\"RGB(0,0,255)\" state=\"all\" /></style>"
+    "</dsstyle></theme>";
+
+TEST_F(SkinPaint, GreyDrawingLeavesTheStylesAsTheyWere) {
+  ASSERT_NE(OpenDescription(Description("", StandardPlugins(), kGreyTheme)), nullptr);
+  auto* group =
+      static_cast<duStyleGroup*>(duWindowManager::Instance()->duGetResManager()->duGetResObj("g", DU_RES_STYLEGROUP));
+  ASSERT_NE(group, nullptr);
+  Buffer buf(40, 30, RGB(0, 0, 0));
+  RECT area = buf.area();
+  DrawStyleGroupGrey(buf.bits(), &area, group, buf.dc(), &area, qm::kStateNormal, "");
+  EXPECT_EQ(buf.at(20, 20), duGreyOf(RGB(255, 0, 0)));
+  EXPECT_EQ(buf.at(12, 12), duGreyOf(RGB(255, 0, 0)));  // the checked style does not draw for normal
+  auto* rect = static_cast<duRectStyle*>(group->GetStyle(0));
+  auto* text = static_cast<duTextStyle*>(group->GetStyle(1));
+  EXPECT_EQ(rect->get_fillcolor(), RGB(255, 0, 0));
+  EXPECT_EQ(text->get_textcolor(), RGB(0, 0, 255));
+  group->Draw(buf.dc(), &area, buf.bits(), &area, qm::kStateNormal, "");
+  EXPECT_EQ(buf.at(20, 20), RGB(255, 0, 0));
+  group->Draw(buf.dc(), &area, buf.bits(), &area, qm::kStateChecked, "");
+  EXPECT_EQ(buf.at(12, 12), RGB(0, 255, 0));
+}
+
+TEST_F(SkinPaint, TextNeedsItsFontAndMeasuresOneLine) {
+  ASSERT_NE(OpenDescription(Description("", StandardPlugins(), kGreyTheme)), nullptr);
+  duResManager* res = duWindowManager::Instance()->duGetResManager();
+  auto* group = static_cast<duStyleGroup*>(res->duGetResObj("g", DU_RES_STYLEGROUP));
+  auto* nofont = static_cast<duStyleGroup*>(res->duGetResObj("nofont", DU_RES_STYLEGROUP));
+  int w = -1, h = -1;
+  EXPECT_TRUE(group->GetTextExtent(qm::kStateNormal, "", &w, &h));
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  ASSERT_TRUE(group->GetTextExtent(qm::kStateNormal, "Hello", &w, &h));
+  EXPECT_GT(w, 10);
+  EXPECT_GT(h, 5);
+  int w2 = 0, h2 = 0;
+  group->GetTextExtent(qm::kStateNormal, "Hello Hello", &w2, &h2);
+  EXPECT_GT(w2, w);
+  EXPECT_EQ(h2, h);
+  // A text style without its font draws nothing, not even in a default font.
+  Buffer buf(80, 30, RGB(255, 255, 255));
+  RECT area = buf.area();
+  nofont->Draw(buf.dc(), &area, buf.bits(), &area, qm::kStateNormal, "WWWWWW");
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 80; ++x) ASSERT_EQ(buf.at(x, y), RGB(255, 255, 255)) << x << "," << y;
+  // With its font the text shows in its colour.
+  Buffer b2(80, 30, RGB(255, 255, 255));
+  RECT a2 = b2.area();
+  static_cast<duTextStyle*>(group->GetStyle(1))->Draw(b2.dc(), &a2, b2.bits(), &a2, "WWWWWW");
+  bool inked = false;
+  for (int y = 0; y < 30 && !inked; ++y)
+    for (int x = 0; x < 80 && !inked; ++x) inked = b2.at(x, y) != RGB(255, 255, 255);
+  EXPECT_TRUE(inked);
+}
+
+}  // namespace
