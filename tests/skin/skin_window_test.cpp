@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "platform/win/Gdi.h"
+#include "skin/HostEvents.h"
 
 using namespace skintest;
 
@@ -460,6 +461,39 @@ TEST_F(SkinWindow, TheCaptionBandMovesTheHost) {
   SendMessage(h, WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, 0);
   ASSERT_GE(g_sysCommands.size(), 1u);
   EXPECT_EQ(g_sysCommands[0], 0xF008u);
+}
+
+struct TableHost {
+  std::vector<std::string> calls;
+  void OnClick(duPlugin* src, std::intptr_t a, std::intptr_t b) {
+    calls.push_back(std::string("click ") + src->get_name() + " " + std::to_string(a) + " " + std::to_string(b));
+  }
+  void OnOther(duPlugin* src, std::intptr_t, std::intptr_t) { calls.push_back("other"); }
+  static const duEventRow<TableHost> kTable[];
+};
+const duEventRow<TableHost> TableHost::kTable[] = {
+    {"nobody", 1, &TableHost::OnOther},
+    {"button", 1, &TableHost::OnClick},
+    {"button", 1, &TableHost::OnOther},  // never reached: the first match wins
+    {"inner", DU_EVENT_MOUSEIN, &TableHost::OnOther},
+    {nullptr, 0, nullptr},
+};
+
+TEST_F(SkinWindow, HostTablesDispatchByNameAndId) {
+  HWND h = Host();
+  duWindow* w = Attach(h);
+  ASSERT_NE(w, nullptr);
+  TableHost host;
+  g_onNotify = nullptr;
+  duPlugin* button = w->FindPlugin("button");
+  duNotifyRecord rec{1, 5, 6};
+  EXPECT_EQ(
+      duDispatchSkinNotify(&host, TableHost::kTable, reinterpret_cast<WPARAM>(button), reinterpret_cast<LPARAM>(&rec)),
+      0);
+  duNotifyRecord other{2, 0, 0};
+  duDispatchSkinNotify(&host, TableHost::kTable, reinterpret_cast<WPARAM>(button), reinterpret_cast<LPARAM>(&other));
+  duDispatchSkinNotify(&host, TableHost::kTable, 0, reinterpret_cast<LPARAM>(&rec));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"click button 5 6"}));
 }
 
 TEST_F(SkinWindow, ManagerWindowHelpers) {
