@@ -9,6 +9,7 @@
 #include <set>
 
 #include "RecordingFrame.h"
+#include "SampleEnvironment.h"
 #include "TempDir.h"
 #include "core/AssemblyDoc.h"
 #include "core/GlobalInfor.h"
@@ -52,39 +53,19 @@ struct Snapshot {
 };
 
 struct ExplodedView : ::testing::Test {
-  qmtest::TempDir program;
-  qmtest::TempDir user;
-  qmtest::ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
-  std::unique_ptr<CGlobalInfor> settings;
   qmtest::RecordingFrame frame;
+  qmtest::SampleEnvironment env{&frame};
+  CGlobalInfor* settings = env.settings.get();
+  std::unique_ptr<CAssemblyDoc>& doc = env.doc;
+  AssemblyModel* model = &env.doc->m_model;
   TimerView view;
-  std::unique_ptr<CAssemblyDoc> doc;
-  AssemblyModel* model = nullptr;
 
   void SetUp() override {
-    SetLanIniPath(QM_TEST_DATA_ROOT);
-    settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
-    g_pAssemblyFrame = &frame;
-    settings->LoadGeneralIni();
-    g_langIndex = 1;
-    LoadLanguageList();
-    settings->SetCurrentModel("gearpump", ".\\gearpump\\");
-    doc = std::make_unique<CAssemblyDoc>();
-    ASSERT_FALSE(doc->GetContext().IsNull()) << "no graphic device (is DISPLAY set?)";
-    model = &doc->m_model;
+    ASSERT_TRUE(env.HasContext()) << "no graphic device (is DISPLAY set?)";
     ASSERT_EQ(doc->LoadAssemblyModel(), 1);
     g_pMainView = &view;
   }
-  void TearDown() override {
-    g_pMainView = nullptr;
-    doc.reset();
-    g_pAssemblyFrame = nullptr;
-    g_pGlobalInfor = nullptr;
-    settings.reset();
-    g_langText.Reset();
-    g_modelText.Reset();
-  }
+  void TearDown() override { g_pMainView = nullptr; }
 
   bool Displayed(const KVT::ModelPart* p) const {
     return !p->m_shape.IsNull() && doc->GetContext()->IsDisplayed(p->m_shape);
@@ -130,7 +111,7 @@ struct ExplodedView : ::testing::Test {
     for (const KVT::ModelPart* p : model->m_parts) out[p->m_id] = p->m_shape->LocalTransformation();
     return out;
   }
-  std::string StateFile() const { return user.path() + "/QMASM/explosionview.ini"; }
+  std::string StateFile() const { return env.user.path() + "/QMASM/explosionview.ini"; }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "RecordingFrame.h"
+#include "SampleEnvironment.h"
 #include "TempDir.h"
 #include "core/AssemblyDoc.h"
 #include "core/GlobalInfor.h"
@@ -85,31 +86,19 @@ std::vector<KVT::ModelPart*> PartsOf(KVT::AssemblyObject* object) {
 }
 
 struct Playback : ::testing::Test {
-  qmtest::TempDir program;
-  qmtest::TempDir user;
-  qmtest::ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
-  std::unique_ptr<CGlobalInfor> settings;
   std::vector<std::string> log;
   LoggingFrame frame;
   RecordingView view;
-  std::unique_ptr<CAssemblyDoc> doc;
-  AssemblyModel* model = nullptr;
+  qmtest::SampleEnvironment env{&frame};
+  CGlobalInfor* settings = env.settings.get();
+  std::unique_ptr<CAssemblyDoc>& doc = env.doc;
+  AssemblyModel* model = &env.doc->m_model;
   int waited = 0;  // playback messages that came while a flight ran
 
   void SetUp() override {
-    SetLanIniPath(QM_TEST_DATA_ROOT);
-    settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
     frame.log = &log;
     view.log = &log;
-    g_pAssemblyFrame = &frame;
-    settings->LoadGeneralIni();
-    g_langIndex = 1;
-    LoadLanguageList();
-    settings->SetCurrentModel("gearpump", ".\\gearpump\\");
-    doc = std::make_unique<CAssemblyDoc>();
-    ASSERT_FALSE(doc->GetContext().IsNull()) << "no graphic device (is DISPLAY set?)";
-    model = &doc->m_model;
+    ASSERT_TRUE(env.HasContext()) << "no graphic device (is DISPLAY set?)";
     ASSERT_EQ(doc->LoadAssemblyModel(), 1);
     frame.Clear();
     g_pMainView = &view;
@@ -117,15 +106,7 @@ struct Playback : ::testing::Test {
     settings->m_disassembly = false;
     settings->m_playSpeed = 0;
   }
-  void TearDown() override {
-    g_pMainView = nullptr;
-    doc.reset();
-    g_pAssemblyFrame = nullptr;
-    g_pGlobalInfor = nullptr;
-    settings.reset();
-    g_langText.Reset();
-    g_modelText.Reset();
-  }
+  void TearDown() override { g_pMainView = nullptr; }
 
   const std::vector<KVT::AssemblyStep*>& Steps() const { return model->m_currentProcedure.steps; }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "PackageFixture.h"
+#include "SampleEnvironment.h"
 #include "core/AssemblyDoc.h"
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
@@ -356,34 +357,18 @@ TEST_F(Publishing, StepFilesArePublishedAsTheProcedureReaderFindsThem) {
 // The generated sample package, copied into a temporary data root.
 struct PublishingSample : ::testing::Test {
   qmtest::TempDir root;
-  qmtest::TempDir program;
-  qmtest::TempDir user;
-  qmtest::ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
-  std::unique_ptr<CGlobalInfor> settings;
   qmtest::RecordingFrame frame;
-  std::unique_ptr<CAssemblyDoc> doc;
-
-  void SetUp() override {
+  // The copy is made before the settings read the root.
+  bool copied = [this] {
     for (const char* item : {"general.ini", "lang", "model"})
       fs::copy(fs::path(QM_TEST_DATA_ROOT) / item, fs::path(root.path()) / item, fs::copy_options::recursive);
-    SetLanIniPath(root.path());
-    settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
-    g_pAssemblyFrame = &frame;
-    settings->LoadGeneralIni();
-    g_langIndex = 1;
-    LoadLanguageList();
-    settings->SetCurrentModel("gearpump", ".\\gearpump\\");
-    doc = std::make_unique<CAssemblyDoc>();
-    ASSERT_FALSE(doc->GetContext().IsNull()) << "no graphic device (is DISPLAY set?)";
-  }
+    return true;
+  }();
+  qmtest::SampleEnvironment env{&frame, root.path()};
+  std::unique_ptr<CAssemblyDoc>& doc = env.doc;
+
+  void SetUp() override { ASSERT_TRUE(env.HasContext()) << "no graphic device (is DISPLAY set?)"; }
   void TearDown() override {
-    doc.reset();
-    g_pAssemblyFrame = nullptr;
-    g_pGlobalInfor = nullptr;
-    settings.reset();
-    g_langText.Reset();
-    g_modelText.Reset();
     ClearShapeSet();
     g_modelFile.Reset();
   }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "RecordingFrame.h"
-#include "TempDir.h"
+#include "SampleEnvironment.h"
 #include "core/AssemblyDoc.h"
 #include "core/GlobalInfor.h"
 #include "core/KvtModel.h"
@@ -18,37 +18,14 @@
 namespace {
 
 struct SamplePackage : ::testing::Test {
-  qmtest::TempDir program;
-  qmtest::TempDir user;
-  qmtest::ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
-  std::unique_ptr<CGlobalInfor> settings;
   qmtest::RecordingFrame frame;
-  std::unique_ptr<CAssemblyDoc> doc;
-  AssemblyModel* model = nullptr;
+  qmtest::SampleEnvironment env{&frame};
+  CGlobalInfor* settings = env.settings.get();
+  std::unique_ptr<CAssemblyDoc>& doc = env.doc;
+  AssemblyModel* model = &env.doc->m_model;
 
-  void SetUp() override {
-    SetLanIniPath(QM_TEST_DATA_ROOT);
-    settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
-    g_pAssemblyFrame = &frame;
-    settings->LoadGeneralIni();
-    g_langIndex = 1;
-    LoadLanguageList();
-    // The model chooser's folder of the model list's top-level entry.
-    settings->SetCurrentModel("gearpump", ".\\gearpump\\");
-    doc = std::make_unique<CAssemblyDoc>();
-    ASSERT_FALSE(doc->GetContext().IsNull()) << "no graphic device (is DISPLAY set?)";
-    model = &doc->m_model;
-  }
-  void TearDown() override {
-    doc.reset();
-    g_pAssemblyFrame = nullptr;
-    g_pGlobalInfor = nullptr;
-    settings.reset();
-    g_langText.Reset();
-    g_modelText.Reset();
-    ClearShapeSet();
-  }
+  void SetUp() override { ASSERT_TRUE(env.HasContext()) << "no graphic device (is DISPLAY set?)"; }
+  void TearDown() override { ClearShapeSet(); }
   std::string Messages() const {
     std::string out;
     for (const qmtest::FrameCall& c : frame.calls)
