@@ -171,6 +171,54 @@ class AssemblyModel {
   void StartAnimatedExplosion();
   void ShowStaticExplosion();
 
+  // Take-off rules, hints, rapid load and unload, animations.
+  // The objects outside the object that depend on it (for a component: on
+  // anything of its tree), parts first, then components, in model order.
+  void CollectDependents(const KVT::AssemblyObject* object, std::vector<KVT::AssemblyObject*>& out) const;
+  // Takes off the shown part under the point with its mate ring, or the
+  // outermost placed component that holds it. `object` receives what was
+  // concerned (null when no shown part lies there); true when it came off
+  // or was left to the take-off animation. A refusal is shown as a warning.
+  bool TakeOffAt(const Handle(V3d_View) & view, int x, int y, const std::string& heldToolId,
+                 KVT::AssemblyObject*& object);
+  bool TakeOffPart(KVT::ModelPart* picked, const std::string& heldToolId, KVT::AssemblyObject*& object);
+  // The right click that takes off what `pick` finds under the pointer;
+  // false when no shown part lies there (the view then offers its view-slot
+  // menu).
+  using PartPicker = std::function<KVT::ModelPart*()>;
+  bool ClickTakeOff(const PartPicker& pick, const std::string& heldToolId);
+  // After a take-off: the single built component on screen is reopened
+  // (current, no longer placed); with nothing shown no component is current.
+  void SettleAfterTakeOff();
+  // Opens a component for taking apart from its library icon.
+  bool ShowComponentFromIcon(const std::string& componentId);
+  // What can be taken off next at the current component's level (may be
+  // empty).
+  std::string BuildRemovableHint() const;
+  // The one component that holds every assembled, shown part; null when
+  // there are none, several, or a shown top-level part.
+  KVT::Component* FindSingleAssembledComponent() const;
+  // Builds (unbuilds) every unbuilt (built, unplaced) component of that id
+  // or name at once; false when none matched.
+  bool RapidLoad(const std::string& idOrName);
+  bool RapidUnload(const std::string& idOrName);
+  // Animation frames of placing or taking off the object.
+  int AnimationFrames(const KVT::AssemblyObject* object, bool takeOff) const;
+  // One tick of the assembly and the take-off animation of the moving
+  // object; false when the animation has ended. StartTakeOff sets the
+  // counter for a take-off.
+  bool AssembleTick();
+  bool StartTakeOff();
+  bool TakeOffTick();
+  // The hand tool of the moving object and where it is drawn at a frame;
+  // false when it draws none.
+  bool ToolPlacementAt(int frame, int frames, Handle(AIS_Shape) & tool, gp_Trsf& location) const;
+  // Erases every hand tool's shape from the context.
+  void HideTools();
+  // Installs the core's hooks into the library catalogue (the opening of a
+  // component from its icon); called at start-up.
+  static void InstallCoreHooks();
+
   Handle(AIS_InteractiveContext) m_context;
   std::vector<KVT::ToolModel*> m_toolModels;
   std::vector<KVT::ToolObject*> m_tools;
