@@ -232,6 +232,16 @@ void WinWidget::Key(QKeyEvent* e, bool down) {
   if (!down && e->isAutoRepeat()) return;  // Win32 repeats key-downs only
   int vk = VirtualKeyFromQt(e->key(), e->modifiers(), e->nativeVirtualKey());
   if (vk == 0) return;
+  if (s.moveSize.active && s.moveSize.manual) {
+    // Escape cancels the move or size loop: the window goes back.
+    if (down && vk == VK_ESCAPE) {
+      const QRect r = s.moveSize.startRect;
+      SetWindowPos(s.moveSize.hwnd, nullptr, r.x(), r.y(), r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+      s.moveSize.done = true;
+      if (s.moveSize.loop) s.moveSize.loop->quit();
+    }
+    return;
+  }
   NoteModifiers(e->modifiers());
   bool wasDown = (s.keys[vk] & 0x80) != 0;
   if (down) {

@@ -318,7 +318,10 @@ BOOL DestroyWindow(HWND h) {
     w->widget->hide();
   }
   if (s.capture == h) ReleaseCapture();
-  if (s.moveSize.hwnd == h) s.moveSize.done = true;
+  if (s.moveSize.hwnd == h) {
+    s.moveSize.done = true;
+    if (s.moveSize.loop) s.moveSize.loop->quit();
+  }
   SendMessage(h, WM_DESTROY, 0, 0);
 
   if ((w = Find(h))) {

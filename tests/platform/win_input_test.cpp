@@ -160,6 +160,32 @@ TEST_F(WinInput, CaptionMoveFollowsTheMouseAndMinMaxLimitsSizing) {
   EXPECT_EQ(r.bottom - r.top, 260);
 }
 
+TEST_F(WinInput, EscapeCancelsTheSizeLoopAndDestroyingTheWindowEndsIt) {
+  g_useBorders = true;
+  QTimer::singleShot(20, [this] {
+    Move(h, QPoint(350, 250), Qt::LeftButton);
+    SendKey(h, QEvent::KeyPress, Qt::Key_Escape);
+  });
+  Press(h, QPoint(298, 198));
+  PumpFor(60);
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.right - r.left, 300);  // back to where it was
+  EXPECT_EQ(r.bottom - r.top, 200);
+  EXPECT_EQ(Count(WM_EXITSIZEMOVE, h), 1);
+  Release(h, QPoint(298, 198));
+  PumpFor(5);
+
+  QTimer::singleShot(20, [this] { DestroyWindow(h); });
+  Press(h, QPoint(150, 10), 90000);  // the caption: a move loop
+  PumpFor(60);
+  EXPECT_FALSE(IsWindow(h));
+  other = MakeTop(RecClass(), 500, 100, 100, 100);
+  Release(other, QPoint(5, 5));  // the button comes up elsewhere
+  PumpFor(5);
+  EXPECT_EQ(GetKeyState(VK_LBUTTON) & 0x8000, 0);
+}
+
 TEST_F(WinInput, SystemCommandsMaximiseRestoreMinimiseAndClose) {
   // Without a button held the move and size loops do not start (the host
   // passes WM_NCLBUTTONDOWN on after the skin ran the loop already).
