@@ -629,3 +629,72 @@ TEST_F(WinPaint, AWorkerThreadDrawsTextIntoItsOwnBitmap) {
   worker.join();
   EXPECT_GT(inked, 20);
 }
+
+TEST_F(WinPaint, SavedStatesClipRectanglesAndRowsReadBack) {
+  Dib(10, 10);
+  const int saved = SaveDC(mem);
+  SetTextColor(mem, RGB(1, 2, 3));
+  SetViewportOrgEx(mem, 2, 2, nullptr);
+  IntersectClipRect(mem, 0, 0, 4, 4);  // logical: device (2, 2)-(6, 6)
+  ExcludeClipRect(mem, 0, 0, 1, 1);
+  RECT box;
+  GetClipBox(mem, &box);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.right, 4);
+  RECT all{-10, -10, 20, 20};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(mem, &all, red);
+  RestoreDC(mem, saved);
+  EXPECT_EQ(GetTextColor(mem), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(mem, 2, 2), RGB(255, 255, 255));  // excluded
+  EXPECT_EQ(GetPixel(mem, 3, 3), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(mem, 6, 6), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(mem, 1, 1), RGB(255, 255, 255));
+  // After the restore, no clip and no origin.
+  FrameRect(mem, &all, red);
+  RECT inner{0, 0, 10, 10};
+  FrameRect(mem, &inner, red);
+  EXPECT_EQ(GetPixel(mem, 9, 5), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(mem, 8, 5), RGB(255, 255, 255));
+  DeleteObject(red);
+
+  // Rows read back in a 32-bit top-down layout.
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = 10;
+  bi.bmiHeader.biHeight = -10;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<std::uint8_t> rows(10 * 10 * 4);
+  EXPECT_EQ(GetDIBits(mem, bmp, 0, 10, rows.data(), &bi, DIB_RGB_COLORS), 10);
+  EXPECT_EQ(rows[(3 * 10 + 3) * 4 + 2], 255);  // red of pixel (3, 3)
+  EXPECT_EQ(rows[(3 * 10 + 3) * 4 + 1], 0);
+  EXPECT_EQ(rows[(3 * 10 + 3) * 4 + 3], 255);
+  // And written to a context from memory.
+  std::vector<std::uint8_t> two(8, 0);  // 2 x 1, 24 bits: blue, green
+  two[0] = 255;
+  two[4] = 255;
+  BITMAPINFO b2{};
+  b2.bmiHeader.biWidth = 2;
+  b2.bmiHeader.biHeight = 1;
+  EXPECT_EQ(SetDIBitsToDevice(mem, 7, 0, 2, 1, 0, 0, 0, 1, two.data(), &b2, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(GetPixel(mem, 7, 0), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(mem, 8, 0), RGB(0, 255, 0));
+}
+
+TEST_F(WinPaint, InvalidationOfChildrenAndFindingWindows) {
+  HWND top = MakeTop(RecClass(), 0, 0, 50, 50);
+  made.push_back(top);
+  HWND kid = CreateWindowEx(0, RecClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, top, nullptr, nullptr, nullptr);
+  PumpFor(20);
+  RECT r;
+  EXPECT_FALSE(GetUpdateRect(kid, &r, FALSE));
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  EXPECT_TRUE(GetUpdateRect(kid, &r, FALSE));
+  EXPECT_EQ(r.right, 20);
+  Log().clear();
+  RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(Count(WM_PAINT, top), 1);
+  EXPECT_EQ(Count(WM_PAINT, kid), 1);
+  SetWindowText(top, "Mouse Capture Wnd");
+  EXPECT_EQ(FindWindow(RecClass(), "Mouse Capture Wnd"), top);
+  EXPECT_EQ(FindWindow(nullptr, "No such"), nullptr);
+}
