@@ -23,7 +23,7 @@
 
 namespace {
 
-struct SampleBase : ::testing::Test {
+struct SampleTakeOff : ::testing::Test {
   bool animated = false;
   qmtest::TempDir program;
   qmtest::TempDir user;
@@ -171,10 +171,10 @@ struct SampleBase : ::testing::Test {
   }
 };
 
-struct SampleTakeApart : SampleBase, ::testing::WithParamInterface<bool> {
+struct SampleTakeApart : SampleTakeOff, ::testing::WithParamInterface<bool> {
   void SetUp() override {
     animated = GetParam();
-    SampleBase::SetUp();
+    SampleTakeOff::SetUp();
   }
 };
 
@@ -220,7 +220,7 @@ TEST_P(SampleTakeApart, AssembledAndTakenApartInALegalOrder) {
 INSTANTIATE_TEST_SUITE_P(Animation, SampleTakeApart, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Animated" : "Instant"; });
 
-TEST_F(SampleBase, TheToolIsOnScreenDuringTheAnimationOnly) {
+TEST_F(SampleTakeOff, TheToolIsOnScreenDuringTheAnimationOnly) {
   animated = true;
   settings->m_animInAssembly = true;
   AssembleWhole();
@@ -256,7 +256,7 @@ TEST_F(SampleBase, TheToolIsOnScreenDuringTheAnimationOnly) {
   for (KVT::ToolObject* t : model->m_tools) EXPECT_FALSE(doc->GetContext()->IsDisplayed(t->m_shape)) << t->m_id;
 }
 
-TEST_F(SampleBase, RapidLoadAndUnloadOfAComponent) {
+TEST_F(SampleTakeOff, RapidLoadAndUnloadOfAComponent) {
   // The drive shaft placed: the drive unit is current, its shaft on screen.
   KVT::ModelPart* shaft = model->FindPart("drive_shaft");
   ASSERT_TRUE(Place(shaft));
