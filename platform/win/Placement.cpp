@@ -74,6 +74,14 @@ void NotifyGeometry(HWND h, UINT flags) {
 MINMAXINFO QueryMinMax(HWND h) {
   MINMAXINFO mmi{};
   RECT wa = qm::win::GetWorkArea(h);
+  if (Window* w = Find(h); w && !(w->style & (WS_CAPTION | WS_THICKFRAME))) {
+    // A window without caption and frame maximises over the whole screen.
+    QScreen* sc = w->widget ? w->widget->screen() : QGuiApplication::primaryScreen();
+    if (sc) {
+      const QRect g = sc->geometry();
+      wa = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    }
+  }
   mmi.ptMaxSize = POINT{wa.right - wa.left, wa.bottom - wa.top};
   mmi.ptMaxPosition = POINT{wa.left, wa.top};
   mmi.ptMinTrackSize = POINT{1, 1};

@@ -192,10 +192,18 @@ TEST_F(WinInput, SystemCommandsMaximiseRestoreMinimiseAndClose) {
   SendMessage(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
   SendMessage(h, WM_SYSCOMMAND, SC_SIZE + WMSZ_LEFT, 0);
   EXPECT_EQ(Count(WM_ENTERSIZEMOVE, h), 0);
+  // A popup without caption maximises over the whole screen (the screen
+  // recorder's region window); a framed window over the work area.
   RECT wa = qm::win::GetWorkArea(h);
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  other = CreateWindowEx(0, RecClass(), "", WS_POPUP | WS_THICKFRAME, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(other, SW_SHOWMAXIMIZED);
+  RECT r;
+  GetWindowRect(other, &r);
+  EXPECT_EQ(r.bottom - r.top, wa.bottom - wa.top);
+  wa = screen;
   SendMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   EXPECT_TRUE(IsZoomed(h));
-  RECT r;
   GetWindowRect(h, &r);
   EXPECT_EQ(r.left, wa.left);
   EXPECT_EQ(r.right - r.left, wa.right - wa.left);

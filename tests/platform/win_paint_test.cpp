@@ -271,6 +271,20 @@ TEST_F(WinPaint, PaintFlowErasesWithTheClassBrushAndClipsToTheInvalidArea) {
   UpdateWindow(h);
   EXPECT_EQ(paints, 3);
   UnregisterClass("RecWndRed", nullptr);
+
+  // A class brush given as a system colour index + 1.
+  WNDCLASSEX tip;
+  tip.lpfnWndProc = DefWindowProc;
+  tip.lpszClassName = "TipColoured";
+  tip.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_INFOBK + 1));
+  RegisterClassEx(&tip);
+  HWND t =
+      CreateWindowEx(0, "TipColoured", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+  made.push_back(t);
+  PumpFor(20);
+  HDC tdc = GetDC(t);
+  EXPECT_EQ(GetPixel(tdc, 10, 10), RGB(255, 255, 225));
+  ReleaseDC(t, tdc);
 }
 
 TEST_F(WinPaint, PaintBufferBlittedToTheWindowShowsUpright) {
