@@ -219,6 +219,14 @@ void DispatchPending() {
   (void)s;
 }
 
+void BuryWidgets() {
+  State& s = S();
+  if (s.graveyard.empty() || s.procDepth > 0 || s.widgetEventDepth > 0) return;
+  std::vector<QPointer<QWidget>> dead;
+  dead.swap(s.graveyard);
+  for (auto& w : dead) delete w.data();  // null when Qt deleted it already
+}
+
 void KillTimersOf(HWND h) {
   State& s = S();
   std::vector<int> ids;
@@ -305,6 +313,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT mn, UINT mx) {
       NoteRetrieved(*msg);
       return msg->message == WM_QUIT ? FALSE : TRUE;
     }
+    BuryWidgets();
     s.waiters.push_back(s.procDepth);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     s.waiters.pop_back();
@@ -511,6 +520,7 @@ void PumpMessages() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BuryWidgets();
     DispatchPending();
   }
 }

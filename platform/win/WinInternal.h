@@ -153,7 +153,9 @@ struct State {
   std::atomic<bool> wakePending{false};
   std::thread::id mainThread;
   int procDepth = 0;
-  std::vector<int> waiters;  // procDepth of each GetMessage waiting now
+  int widgetEventDepth = 0;                  // inside an event handler of a window's widget
+  std::vector<QPointer<QWidget>> graveyard;  // widgets of destroyed windows
+  std::vector<int> waiters;                  // procDepth of each GetMessage waiting now
   std::vector<ModalLoop*> modalLoops;
   // input state
   HWND capture = nullptr;
@@ -194,6 +196,8 @@ void Enqueue(const MSG& m);
 void RemoveQueuedFor(HWND h);
 void KillTimersOf(HWND h);
 void DispatchPending();
+// Deletes the widgets of destroyed windows when no handler of theirs can be running.
+void BuryWidgets();
 
 // Placement
 void SyncBacking(Window* w);

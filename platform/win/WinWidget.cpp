@@ -328,6 +328,10 @@ void WinWidget::changeEvent(QEvent* e) {
 
 bool WinWidget::event(QEvent* e) {
   State& s = S();
+  ++s.widgetEventDepth;
+  struct Leave {
+    ~Leave() { --S().widgetEventDepth; }
+  } leave;
   if (e->type() == QEvent::WindowActivate) {
     if (IsWindow(hwnd_)) {
       s.active = hwnd_;

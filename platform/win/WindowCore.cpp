@@ -356,7 +356,8 @@ BOOL DestroyWindow(HWND h) {
     wd->hide();
     // The widget may be inside one of its own event handlers: delete it later.
     wd->setParent(nullptr);
-    wd->deleteLater();
+    wd->deleteLater();            // under Qt's own loop
+    S().graveyard.push_back(wd);  // under the layer's loop (BuryWidgets)
   }
   return TRUE;
 }

@@ -2,6 +2,8 @@
 // across threads, timers, modal loops and destruction order.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -343,4 +345,16 @@ TEST_F(WinMessages, UserDataPropertiesTextAndStyles) {
   EXPECT_FALSE(IsWindowEnabled(h));
   EXPECT_TRUE(EnableWindow(h, TRUE));
   EXPECT_EQ(Count(WM_ENABLE, h), 2);
+}
+
+TEST_F(WinMessages, WidgetsOfDestroyedWindowsAreFreedByTheMessageLoop) {
+  HWND a = Top(), b = Top();
+  QPointer<QWidget> wa = qm::win::WidgetOf(a);
+  ASSERT_TRUE(wa);
+  DestroyWindow(a);
+  EXPECT_EQ(qm::win::WidgetOf(a), nullptr);
+  QTimer::singleShot(10, [b] { PostMessage(b, WM_USER + 50, 0, 0); });
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m, nullptr, WM_USER + 50, WM_USER + 50));
+  EXPECT_TRUE(wa.isNull());
 }
