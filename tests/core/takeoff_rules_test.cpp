@@ -184,6 +184,17 @@ TEST_F(TakeOff, APlacedComponentComesOffWhole) {
   // The unit is free now. The ring's bolt and the second bolt are one
   // element, named once; the frame's parts are not named.
   EXPECT_EQ(env.frame.Of("AppendToLastMessage").at(0).text, "TIP54 %s|%s|%sBolt, Nut, Unit");
+
+  // A part of a placed sub-component: the outermost placed component comes
+  // off, once, with the sub-component inside it.
+  env.frame.Clear();
+  ASSERT_TRUE(RightClick("PIN"));
+  EXPECT_EQ(Texts("AddNormalMessage"), std::vector<std::string>{"TIP13 Unit||"});
+  EXPECT_EQ(Texts("ReturnLibraryElement"), std::vector<std::string>{"UNIT"});
+  EXPECT_EQ(O("UNIT")->ASSEMBLED, 0);
+  EXPECT_EQ(O("PINS")->ASSEMBLED, 1);
+  EXPECT_EQ(P("PIN")->SHOW, 0);
+  EXPECT_EQ(P("PIN")->ASSEMBLED, 1);
 }
 
 TEST_F(TakeOff, TheLastComponentOnScreenIsReopened) {
