@@ -412,7 +412,7 @@ bool Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
             dp[0] ^= sp[0], dp[1] ^= sp[1], dp[2] ^= sp[2];
             break;
           case Op::kKey:
-            if ((sp[2] | (sp[1] << 8) | (sp[0] << 16)) == kr) break;
+            if (static_cast<COLORREF>(sp[2] | (sp[1] << 8) | (sp[0] << 16)) == kr) break;
             dp[0] = sp[0], dp[1] = sp[1], dp[2] = sp[2];
             if (ds.bpp == 32) dp[3] = 255;
             break;

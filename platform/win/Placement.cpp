@@ -151,7 +151,8 @@ static LRESULT MoveSizeLoop(HWND h, bool sizing, int edge) {
   State& s = S();
   Window* w = Find(h);
   if (!w || !w->widget || w->IsChild() || s.moveSize.active) return 0;
-  if (w->maximized || (sizing && (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT))) return 0;
+  if (w->maximized || (sizing && (edge < static_cast<int>(WMSZ_LEFT) || edge > static_cast<int>(WMSZ_BOTTOMRIGHT))))
+    return 0;
   // Only a held button drives the loop; asked for again after the button
   // went up (the host passing WM_NCLBUTTONDOWN on) it does nothing.
   if (!(s.keys[VK_LBUTTON] & 0x80)) return 0;
