@@ -34,7 +34,7 @@ int AssemblyModel::ExplodeFrames() const {
 }
 
 void AssemblyModel::ToggleExplodedView(bool on) {
-  EraseHandToolShapes(*this);
+  HideTools();
   if (on) {
     SaveExplodeState(*this, kExplodeStateFile);
     m_explodeCounter = 0;

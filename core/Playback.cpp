@@ -76,7 +76,7 @@ void ClearPlaybackDisplay(AssemblyModel& model) {
     ResetPartShape(model.m_context, part, false);
     model.DisplayObject(part, false, true);
   }
-  EraseHandToolShapes(model);
+  model.HideTools();
 }
 
 void ShowPlaybackSet(AssemblyModel& model, const std::vector<KVT::ModelPart*>& parts) {
@@ -142,13 +142,6 @@ void StartPlaybackTimer() {
 }  // namespace
 
 // ---------------------------------------------------------------- shared helpers
-
-void EraseHandToolShapes(AssemblyModel& model) {
-  if (model.m_context.IsNull()) return;
-  for (KVT::ToolObject* tool : model.m_tools)
-    if (!tool->m_shape.IsNull() && model.m_context->IsDisplayed(tool->m_shape))
-      model.m_context->Erase(tool->m_shape, false);
-}
 
 int AnimationFramesOf(int setting) {
   if (setting <= 0) return 6;

@@ -9,9 +9,6 @@ namespace KVT {
 class ModelPart;
 }
 
-// Erases the displayed shape of every hand tool of the model.
-void EraseHandToolShapes(AssemblyModel& model);
-
 // The frames of an animation from a frame setting (0 to 10): 6 for 0 or
 // less, 6 per step from 1 to 5, 3 per step from 6 on.
 int AnimationFramesOf(int setting);
