@@ -602,7 +602,9 @@ void Sleep(DWORD ms);
 // Timers. One timer per window and id; setting an id again restarts it. The
 // tick posts WM_TIMER (wParam id, lParam the TIMERPROC or 0) unless one is
 // pending already; with a TIMERPROC the dispatch calls it instead of the
-// window procedure. Returns the id, 0 for a bad window.
+// window procedure. Intervals below 10 ms are 10 ms. Returns the id (1 for
+// id 0); 0 for a null or bad window and off the main thread (timers are the
+// main thread's).
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
@@ -716,7 +718,9 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 // Modal; runs a nested event loop in which posted messages, timers and
-// painting go on. A test may replace the box (SetMessageBoxHandler).
+// painting go on. A test may replace the box (SetMessageBoxHandler). Called
+// on another thread, the box is shown by the main thread while the caller
+// waits (so the main thread must not be waiting for that caller).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 void MessageBeep(UINT type);
 
