@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
+#include <atomic>
 #include <thread>
 
 #include "WinTestUtil.h"
@@ -188,4 +189,26 @@ TEST_F(WinPlace, HiddenChildStaysHiddenWhenItsParentIsShown) {
   EXPECT_TRUE(qm::win::WidgetOf(shownKid)->isVisible());
   EXPECT_TRUE(IsWindowVisible(shownKid));
   DestroyWindow(hiddenTop);
+}
+
+TEST_F(WinPlace, AMessageBoxAskedOnAWorkerIsShownByTheMainThread) {
+  std::atomic<int> answer{0};
+  std::atomic<bool> done{false};
+  static std::thread::id shownOn;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shownOn = std::this_thread::get_id();
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  poll.start(20);
+  std::thread worker([&] {
+    answer = MessageBox(nullptr, "Use default compressor ?", "Quillmar", MB_YESNO | MB_ICONWARNING);
+    done = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 5000));
+  worker.join();
+  EXPECT_EQ(answer.load(), IDYES);
+  EXPECT_EQ(shownOn, std::this_thread::get_id());
 }
