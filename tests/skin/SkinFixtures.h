@@ -4,7 +4,6 @@
 // that starts every test with a fresh manager.
 #include <gtest/gtest.h>
 #include <zip.h>
-#include <QApplication>
 
 #include <filesystem>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "platform/win/Application.h"
 #include "skin/Dispatch.h"
 #include "skin/Exports.h"
 #include "skin/Plugin.h"
@@ -223,7 +223,7 @@ inline void EnsureApplication() {
   static int argc = 1;
   static char name[] = "skin_test";
   static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  qm::win::StartApplication(argc, argv);
 }
 
 void SkinTest::SetUp() {

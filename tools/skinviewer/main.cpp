@@ -1,14 +1,13 @@
 // skinviewer ARCHIVE WINDOW [--quit-after MS]
 // Opens the skin archive, attaches the named layout to a new top-level
 // window and runs until the window is closed (or the time is up).
-#include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/Paths.h"
+#include "platform/win/Application.h"
 #include "platform/win/WinApi.h"
 #include "skin/Exports.h"
 #include "skin/Window.h"
@@ -47,9 +46,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s ARCHIVE WINDOW [--quit-after MS]\n", argv[0]);
     return 2;
   }
-  // The window layer runs on Qt's event loop; X11 unless told otherwise.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
-  QApplication app(argc, argv);
+  qm::win::StartApplication(argc, argv);
   int quitAfter = 0;
   for (int i = 3; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--quit-after") == 0) quitAfter = std::atoi(argv[i + 1]);
