@@ -10,19 +10,19 @@
 #include "core/LanguageTexts.h"
 #include "core/LibraryCatalogue.h"
 #include "core/MainView.h"
+#include "core/RuleSupport.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/SharedIds.h"
 
 namespace {
 
-template <class... A>
-std::string DocText(const char* key, const A&... args) {
-  return qm::FormatText(g_langText.GetValueNoMark("AssemblyDoc", key), args...);
-}
-
-// Hint texts stand as they are: they hold no placeholders.
-std::string PlainText(const char* key) { return g_langText.GetValueNoMark("AssemblyDoc", key); }
+using rules::Animated;
+using rules::DocText;
+using rules::FlyToObject;
+using rules::LibraryIdOf;
+using rules::PlainText;
+using rules::RingParts;
 
 template <class... A>
 std::string ViewText(const char* key, const A&... args) {
@@ -30,7 +30,6 @@ std::string ViewText(const char* key, const A&... args) {
 }
 
 bool Disassembly() { return g_pGlobalInfor && g_pGlobalInfor->m_disassembly; }
-bool Animated() { return !g_pGlobalInfor || g_pGlobalInfor->m_animInAssembly; }
 
 bool DependenciesAssembled(const KVT::AssemblyObject* object) {
   for (const KVT::AssemblyObject* d : object->m_dependencies)
@@ -45,22 +44,6 @@ bool SubComponentsComplete(const KVT::Component* component, KVT::Component** fir
       return false;
     }
   return true;
-}
-
-// The members of a part's mate ring, from the part, stopping at a component.
-std::vector<KVT::ModelPart*> RingParts(KVT::ModelPart* part) {
-  std::vector<KVT::ModelPart*> out;
-  for (KVT::AssemblyObject* o : KVT::MateRingOf(part)) {
-    if (o->IsComponent()) break;
-    out.push_back(static_cast<KVT::ModelPart*>(o));
-  }
-  return out;
-}
-
-std::string LibraryIdOf(const KVT::ModelPart* part) { return part->m_libraryPart ? part->m_libraryPart->m_id : ""; }
-
-void FlyToObject(const KVT::AssemblyObject* object) {
-  if (g_pMainView && object->m_viewState) g_pMainView->FlyTo(*object->m_viewState);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/AssemblyFrame.h"
 #include "core/AssemblyModel.h"
+#include "core/CoreMessages.h"
 #include "core/GlobalInfor.h"
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
@@ -16,17 +17,9 @@
 
 namespace {
 
-std::string Tip(const char* key) { return g_langText.GetValueNoMark("AssemblyDoc", key); }
-
-template <class... A>
-void Warn(const std::string& format, const A&... args) {
-  if (g_pAssemblyFrame) g_pAssemblyFrame->Warning("%s", qm::FormatText(format, args...));
-}
-
-template <class... A>
-void Note(const std::string& format, const A&... args) {
-  if (g_pAssemblyFrame) g_pAssemblyFrame->Normal("%s", qm::FormatText(format, args...));
-}
+using coremsg::Note;
+using coremsg::Tip;
+using coremsg::Warn;
 
 bool FileExists(const std::string& path) {
   std::string resolved = qm::ResolvePath(path);

@@ -2,6 +2,7 @@
 
 #include "core/AssemblyFrame.h"
 #include "core/AssemblyModel.h"
+#include "core/CoreMessages.h"
 #include "core/GlobalInfor.h"
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
@@ -15,12 +16,8 @@ namespace {
 
 constexpr int kMaxProcedures = 49;
 
-std::string Tip(const char* key) { return g_langText.GetValueNoMark("AssemblyDoc", key); }
-
-template <class... A>
-void Warn(const std::string& format, const A&... args) {
-  if (g_pAssemblyFrame) g_pAssemblyFrame->Warning("%s", qm::FormatText(format, args...));
-}
+using coremsg::Tip;
+using coremsg::Warn;
 
 bool Exists(const std::string& path) { return qm::PathExists(qm::ResolvePath(path)); }
 

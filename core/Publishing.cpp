@@ -16,6 +16,7 @@
 
 #include "core/AssemblyFrame.h"
 #include "core/AssemblyModel.h"
+#include "core/CoreMessages.h"
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
 #include "core/PackageReaders.h"
@@ -33,15 +34,9 @@ constexpr int kMaxStepFiles = 49;
 
 // A text of section "AssemblyDoc"; the built-in English one when the
 // language file lacks the key.
-std::string Text(const char* key, const char* builtIn) {
-  std::string text = g_langText.GetValueNoMark("AssemblyDoc", key);
-  return text.empty() ? std::string(builtIn) : text;
-}
+using coremsg::Warn;
 
-template <class... A>
-void Warn(const std::string& format, const A&... args) {
-  if (g_pAssemblyFrame) g_pAssemblyFrame->Warning("%s", qm::FormatText(format, args...));
-}
+std::string Text(const char* key, const char* builtIn) { return coremsg::TipOr(key, builtIn); }
 
 void WarnStopped() { Warn(Text("PUBLISHSTOP", "Publishing stopped; the package was left as it was.")); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CoreMessages.h"
 #include "core/GlobalInfor.h"
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
@@ -21,11 +22,11 @@ namespace rules {
 // A text of section "AssemblyDoc" filled printf-style.
 template <class... A>
 std::string DocText(const char* key, const A&... args) {
-  return qm::FormatText(g_langText.GetValueNoMark("AssemblyDoc", key), args...);
+  return qm::FormatText(coremsg::Tip(key), args...);
 }
 
 // Hint texts stand as they are: they hold no placeholders.
-inline std::string PlainText(const char* key) { return g_langText.GetValueNoMark("AssemblyDoc", key); }
+inline std::string PlainText(const char* key) { return coremsg::Tip(key); }
 
 inline bool Animated() { return !g_pGlobalInfor || g_pGlobalInfor->m_animInAssembly; }
 inline bool ToolShown() { return !g_pGlobalInfor || g_pGlobalInfor->m_showToolInAssembly; }
