@@ -20,30 +20,12 @@ std::string WithFramePath() {
   return text;
 }
 
-struct Animations : ::testing::Test {
-  CoreEnvironment env;
-  AssemblyModel model;
-
+struct Animations : qmtest::RulesTest {
+  std::string ModelText() const override { return WithFramePath(); }
   void SetUp() override {
-    ASSERT_TRUE(qmtest::BuildRulesModel(env, model, WithFramePath())) << env.AllMessages().at(0).text;
-    qmtest::FillLibraryCounts(env.frame, model);
-    env.settings->m_animInAssembly = false;
+    RulesTest::SetUp();
     TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
     for (KVT::ToolObject* tool : model.m_tools) tool->m_shape = new AIS_Shape(box);
-  }
-  KVT::AssemblyObject* O(const char* id) { return model.FindObjectById(id); }
-  KVT::ModelPart* P(const char* id) { return model.FindPart(id); }
-  bool Click(const std::string& element, KVT::AssemblyObject* target = nullptr, const std::string& tool = "") {
-    model.MarkCandidates(element);
-    return model.ClickPlace(
-        element, [&] { return target ? target->m_refShape : Handle(AIS_Shape)(); }, tool);
-  }
-  void BuildComponents() {
-    for (const char* id : {"PIN", "SHAFT"}) ASSERT_TRUE(Click(id));
-    ASSERT_TRUE(Click("GEAR", O("GEAR")));
-    ASSERT_TRUE(Click("PINS", O("PINS")));
-    ASSERT_TRUE(Click("BAR"));
-    ASSERT_TRUE(Click("BAR"));
   }
   // Ticks until the animation ends, as the view's timer would; the view
   // then clears the moving object. Returns the number of ticks.
@@ -57,10 +39,6 @@ struct Animations : ::testing::Test {
     }
     model.m_movingObject = nullptr;
     return ticks;
-  }
-  bool RightClick(const char* partId, const std::string& tool = "") {
-    KVT::ModelPart* part = P(partId);
-    return model.ClickTakeOff([&] { return part; }, tool);
   }
   static gp_Pnt Origin(const Handle(AIS_Shape) & shape) {
     return gp_Pnt(0, 0, 0).Transformed(shape->LocalTransformation());

@@ -10,39 +10,7 @@ using qmtest::CoreEnvironment;
 
 namespace {
 
-struct Rules : ::testing::Test {
-  CoreEnvironment env;
-  AssemblyModel model;
-
-  void SetUp() override {
-    ASSERT_TRUE(qmtest::BuildRulesModel(env, model)) << env.AllMessages().at(0).text;
-    qmtest::FillLibraryCounts(env.frame, model);
-    env.settings->m_animInAssembly = false;
-  }
-  KVT::AssemblyObject* O(const char* id) { return model.FindObjectById(id); }
-  // A click on the element, picking the candidate shape of `target` (none
-  // when null) with `tool` held.
-  bool Click(const std::string& element, KVT::AssemblyObject* target = nullptr, const std::string& tool = "") {
-    model.MarkCandidates(element);
-    return model.ClickPlace(
-        element, [&] { return target ? target->m_refShape : Handle(AIS_Shape)(); }, tool);
-  }
-  // Builds every component, leaving the top level to place.
-  void BuildComponents() {
-    ASSERT_TRUE(Click("PIN"));
-    ASSERT_TRUE(Click("SHAFT"));
-    ASSERT_TRUE(Click("GEAR", O("GEAR")));
-    ASSERT_TRUE(Click("PINS", O("PINS")));
-    ASSERT_TRUE(Click("BAR"));
-    ASSERT_TRUE(Click("BAR"));
-    ASSERT_EQ(model.m_allComponentsDone, 1);
-  }
-  std::vector<std::string> Warnings() const {
-    std::vector<std::string> out;
-    for (const auto& c : env.frame.Of("AddWarningMessage")) out.push_back(c.text);
-    return out;
-  }
-};
+using Rules = qmtest::RulesTest;
 
 }  // namespace
 

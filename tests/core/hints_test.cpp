@@ -10,44 +10,11 @@ using qmtest::CoreEnvironment;
 
 namespace {
 
-struct Hints : ::testing::Test {
-  CoreEnvironment env;
-  AssemblyModel model;
-
-  void SetUp() override { Build(model, env, qmtest::RulesModelText()); }
+struct Hints : qmtest::RulesTest {
   static void Build(AssemblyModel& m, CoreEnvironment& e, const std::string& text) {
     ASSERT_TRUE(qmtest::BuildRulesModel(e, m, text)) << (e.AllMessages().empty() ? "" : e.AllMessages().at(0).text);
     qmtest::FillLibraryCounts(e.frame, m);
     e.settings->m_animInAssembly = false;
-  }
-  KVT::AssemblyObject* O(const char* id) { return model.FindObjectById(id); }
-  KVT::Component* C(const char* id) { return model.FindComponentById(id); }
-  KVT::ModelPart* P(const char* id) { return model.FindPart(id); }
-  bool Click(const std::string& element, KVT::AssemblyObject* target = nullptr, const std::string& tool = "") {
-    model.MarkCandidates(element);
-    return model.ClickPlace(
-        element, [&] { return target ? target->m_refShape : Handle(AIS_Shape)(); }, tool);
-  }
-  void BuildComponents() {
-    for (const char* id : {"PIN", "SHAFT"}) ASSERT_TRUE(Click(id));
-    ASSERT_TRUE(Click("GEAR", O("GEAR")));
-    ASSERT_TRUE(Click("PINS", O("PINS")));
-    ASSERT_TRUE(Click("BAR"));
-    ASSERT_TRUE(Click("BAR"));
-  }
-  void AssembleAll() {
-    BuildComponents();
-    ASSERT_TRUE(Click("HOUSING"));
-    ASSERT_TRUE(Click("COVER", O("COVER"), "A"));
-    ASSERT_TRUE(Click("BOLT", O("BOLT*1"), "W"));
-    ASSERT_TRUE(Click("BOLT", O("BOLT*2"), "W"));
-    ASSERT_TRUE(Click("UNIT", O("UNIT")));
-    ASSERT_TRUE(Click("FRAME", O("FRAME")));
-    env.frame.Clear();
-  }
-  bool RightClick(const char* partId, const std::string& tool = "") {
-    KVT::ModelPart* part = P(partId);
-    return model.ClickTakeOff([&] { return part; }, tool);
   }
   std::vector<std::string> Assembled() const {
     std::vector<std::string> out;

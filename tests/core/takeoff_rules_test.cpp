@@ -12,54 +12,7 @@ using qmtest::CoreEnvironment;
 
 namespace {
 
-struct TakeOff : ::testing::Test {
-  CoreEnvironment env;
-  AssemblyModel model;
-
-  void SetUp() override { Build(qmtest::RulesModelText()); }
-  void Build(const std::string& text) {
-    ASSERT_TRUE(qmtest::BuildRulesModel(env, model, text)) << env.AllMessages().at(0).text;
-    qmtest::FillLibraryCounts(env.frame, model);
-    env.settings->m_animInAssembly = false;
-  }
-  KVT::AssemblyObject* O(const char* id) { return model.FindObjectById(id); }
-  KVT::ModelPart* P(const char* id) { return model.FindPart(id); }
-  bool Click(const std::string& element, KVT::AssemblyObject* target = nullptr, const std::string& tool = "") {
-    model.MarkCandidates(element);
-    return model.ClickPlace(
-        element, [&] { return target ? target->m_refShape : Handle(AIS_Shape)(); }, tool);
-  }
-  // Every object placed in a legal order.
-  void AssembleAll() {
-    for (const char* id : {"PIN", "SHAFT"}) ASSERT_TRUE(Click(id));
-    ASSERT_TRUE(Click("GEAR", O("GEAR")));
-    ASSERT_TRUE(Click("PINS", O("PINS")));
-    ASSERT_TRUE(Click("BAR"));
-    ASSERT_TRUE(Click("BAR"));
-    ASSERT_TRUE(Click("HOUSING"));
-    ASSERT_TRUE(Click("COVER", O("COVER"), "A"));
-    ASSERT_TRUE(Click("BOLT", O("BOLT*1"), "W"));
-    ASSERT_TRUE(Click("BOLT", O("BOLT*2"), "W"));
-    ASSERT_TRUE(Click("UNIT", O("UNIT")));
-    ASSERT_TRUE(Click("FRAME", O("FRAME")));
-    ASSERT_TRUE(model.AllAssembled());
-    env.frame.Clear();
-  }
-  bool RightClick(const char* partId, const std::string& tool = "") {
-    KVT::ModelPart* part = partId ? P(partId) : nullptr;
-    return model.ClickTakeOff([&] { return part; }, tool);
-  }
-  std::vector<std::string> Warnings() const {
-    std::vector<std::string> out;
-    for (const auto& c : env.frame.Of("AddWarningMessage")) out.push_back(c.text);
-    return out;
-  }
-  std::vector<std::string> Texts(const char* op) const {
-    std::vector<std::string> out;
-    for (const auto& c : env.frame.Of(op)) out.push_back(c.text);
-    return out;
-  }
-};
+using TakeOff = qmtest::RulesTest;
 
 }  // namespace
 

@@ -7,10 +7,12 @@
 //   top level: HOUSING; COVER (after HOUSING, Allen key); BOLT*1 + NUT*1 (a ring,
 //   after COVER, wrench or Allen key); BOLT*2 (after HOUSING, wrench)
 // Library part SPARE has no instance.
+#include <gtest/gtest.h>
 #include <BRepPrimAPI_MakeBox.hxx>
 
 #include "PackageFixture.h"
 #include "core/AssemblyModel.h"
+#include "core/GlobalInfor.h"
 #include "core/KvtModel.h"
 #include "core/ModelReader.h"
 
@@ -76,5 +78,64 @@ inline void FillLibraryCounts(RecordingFrame& frame, const AssemblyModel& model)
   }
   for (const KVT::Component* c : model.m_components) frame.SetElement(c->m_id, 0);
 }
+
+// A test over the rules model without a display, animation off, with the
+// clicks of the library bar and the view.
+struct RulesTest : ::testing::Test {
+  CoreEnvironment env;
+  AssemblyModel model;
+
+  virtual std::string ModelText() const { return RulesModelText(); }
+  void SetUp() override {
+    ASSERT_TRUE(BuildRulesModel(env, model, ModelText()))
+        << (env.AllMessages().empty() ? std::string() : env.AllMessages().at(0).text);
+    FillLibraryCounts(env.frame, model);
+    env.settings->m_animInAssembly = false;
+  }
+
+  KVT::AssemblyObject* O(const char* id) { return model.FindObjectById(id); }
+  KVT::ModelPart* P(const char* id) { return model.FindPart(id); }
+  KVT::Component* C(const char* id) { return model.FindComponentById(id); }
+  // A click on the element, picking the candidate shape of `target` (none
+  // when null) with `tool` held.
+  bool Click(const std::string& element, KVT::AssemblyObject* target = nullptr, const std::string& tool = "") {
+    model.MarkCandidates(element);
+    return model.ClickPlace(
+        element, [&] { return target ? target->m_refShape : Handle(AIS_Shape)(); }, tool);
+  }
+  // A right click on a part (none under the pointer when null).
+  bool RightClick(const char* partId, const std::string& tool = "") {
+    KVT::ModelPart* part = partId ? P(partId) : nullptr;
+    return model.ClickTakeOff([&] { return part; }, tool);
+  }
+  // Builds every component, leaving the top level to place.
+  void BuildComponents() {
+    for (const char* id : {"PIN", "SHAFT"}) ASSERT_TRUE(Click(id));
+    ASSERT_TRUE(Click("GEAR", O("GEAR")));
+    ASSERT_TRUE(Click("PINS", O("PINS")));
+    ASSERT_TRUE(Click("BAR"));
+    ASSERT_TRUE(Click("BAR"));
+    ASSERT_EQ(model.m_allComponentsDone, 1);
+  }
+  // Every object placed in a legal order; the recorded calls cleared.
+  void AssembleAll() {
+    BuildComponents();
+    ASSERT_TRUE(Click("HOUSING"));
+    ASSERT_TRUE(Click("COVER", O("COVER"), "A"));
+    ASSERT_TRUE(Click("BOLT", O("BOLT*1"), "W"));
+    ASSERT_TRUE(Click("BOLT", O("BOLT*2"), "W"));
+    ASSERT_TRUE(Click("UNIT", O("UNIT")));
+    ASSERT_TRUE(Click("FRAME", O("FRAME")));
+    ASSERT_TRUE(model.AllAssembled());
+    env.frame.Clear();
+  }
+  // The texts of the recorded calls of one operation, in order.
+  std::vector<std::string> Texts(const char* op) const {
+    std::vector<std::string> out;
+    for (const auto& c : env.frame.Of(op)) out.push_back(c.text);
+    return out;
+  }
+  std::vector<std::string> Warnings() const { return Texts("AddWarningMessage"); }
+};
 
 }  // namespace qmtest
