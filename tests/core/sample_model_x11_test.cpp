@@ -182,3 +182,32 @@ TEST_F(SampleModel, AssembledWholeInALegalOrder) {
   EXPECT_EQ(model->m_allComponentsDone, 1);
   for (const auto& [id, n] : frame.counts) EXPECT_EQ(n, 0) << id;
 }
+
+TEST_F(SampleModel, PickAtFindsTheCandidateUnderThePoint) {
+  ASSERT_EQ(doc->LoadAssemblyModel(), 1);
+  // The first part with a reference shape, its dependencies in place.
+  KVT::ModelPart* part = nullptr;
+  for (KVT::ModelPart* p : model->m_parts)
+    if (p->m_refSource && !part) part = p;
+  ASSERT_NE(part, nullptr);
+  for (KVT::AssemblyObject* d : part->m_dependencies) d->ASSEMBLED = 1;
+  model->MarkCandidates(part->m_libraryPart->m_id);
+  ASSERT_EQ(part->CandidateFlag, 1);
+  ASSERT_FALSE(part->m_refShape.IsNull());
+  EXPECT_FALSE(doc->GetContext()->IsDisplayed(part->m_refShape));  // prepared, not shown
+
+  Handle(OpenGl_GraphicDriver) driver = Handle(OpenGl_GraphicDriver)::DownCast(doc->GetGraphicDevice());
+  Handle(Xw_Window) window = new Xw_Window(driver->GetDisplayConnection(), "pick", 0, 0, 400, 400);
+  Handle(V3d_View) view = doc->GetViewer()->CreateView();
+  view->SetWindow(window);
+  window->Map();
+  view->SetProj(V3d_Xpos);
+  model->ShowCandidates(true);
+  view->FitAll(0.01, false);
+  model->ShowCandidates(false);
+  view->Redraw();
+  EXPECT_EQ(model->PickAt(view, 200, 200), part->m_refShape);
+  EXPECT_FALSE(doc->GetContext()->IsDisplayed(part->m_refShape));  // erased again
+  EXPECT_TRUE(model->PickAt(view, 2, 2).IsNull());
+  view->Remove();
+}
