@@ -151,6 +151,11 @@ TEST_F(Rules, ReportOrderOfAPlacementThatCompletesAComponent) {
   ASSERT_TRUE(Click("PINS", O("PINS")));
   EXPECT_EQ(env.frame.Ops(), (std::vector<std::string>{"ReleaseLibraryElement", "TakeLibraryElement",
                                                        "SetPartAssembled", "AppendToLastMessage", "AddNormalMessage"}));
+  // The outer component is built: its whole tree is hidden, the placed
+  // sub-component's parts too, and it waits in the library bar.
+  EXPECT_EQ(C("UNIT")->DONE, 1);
+  EXPECT_EQ(env.frame.counts["UNIT"], 1);
+  for (const char* id : {"PIN", "SHAFT", "GEAR"}) EXPECT_EQ(P(id)->SHOW, 0) << id;
   // The placement that completes a component via a part.
   AssemblyModel other;
   CoreEnvironment env2("m2", "m2");
