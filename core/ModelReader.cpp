@@ -43,6 +43,13 @@ void SplitPartId(const std::string& id, std::string& library, std::string& suffi
   }
 }
 
+// The stored view a VIEWID names; none without a VIEWID, even when a view
+// has no name.
+KVT::ViewState* ViewStateOf(const AssemblyModel& model, const std::string& section) {
+  std::string name = g_modelFile.GetValue(section, "VIEWID");
+  return name.empty() ? nullptr : model.FindViewState(name);
+}
+
 struct ReadFailure {};
 
 // Every part and component made so far goes; the read then fails.
@@ -107,7 +114,7 @@ void ReadParts(AssemblyModel& model, const std::string& packageFolder) {
     auto* part = new KVT::ModelPart(id, name, library->m_tip, ref, color, material, library);
     model.m_parts.push_back(part);
 
-    part->m_viewState = model.FindViewState(g_modelFile.GetValue(section, "VIEWID"));
+    part->m_viewState = ViewStateOf(model, section);
     ReadPathList(g_modelFile, section, "MODELEXPLOSE", PathKind::Assembly, *part);
     ReadPlacementList(g_modelFile, section, "MODELTRANS", PlacementKind::Object, part->m_placement);
     ReadPlacementList(g_modelFile, section, "REFTRANS", PlacementKind::Object, part->m_targetPlacement);
@@ -181,7 +188,7 @@ void ReadComponents(AssemblyModel& model, const std::string& modelName) {
       comp = new KVT::Component(id, name, tip, ref, parts);
       model.m_components.push_back(comp);
     }
-    comp->m_viewState = model.FindViewState(g_modelFile.GetValue(section, "VIEWID"));
+    comp->m_viewState = ViewStateOf(model, section);
     for (KVT::Component* sub : subs) sub->m_owner = comp;
     comp->SetMembers(ref, parts, subs);
     for (KVT::ModelPart* part : parts) {

@@ -100,7 +100,8 @@ bool ReadProcedures(const std::string& packageFolder, AssemblyModel& model) {
         auto step = std::make_unique<KVT::AssemblyStep>(lists[1], lists[2], lists[0], stepFrames,
                                                         name.empty() ? fallback : name, tip.empty() ? fallback : tip,
                                                         dtip.empty() ? fallback : dtip);
-        step->m_viewState = model.FindViewState(file.GetValue(section, "VIEWID"));
+        std::string viewId = file.GetValue(section, "VIEWID");
+        step->m_viewState = viewId.empty() ? nullptr : model.FindViewState(viewId);
         steps.push_back(std::move(step));
       }
       for (size_t s = 0; s < steps.size(); ++s) {

@@ -123,6 +123,16 @@ TEST_F(ModelReader, ReadsTheValidModel) {
   EXPECT_EQ(model.m_allComponentsDone, 0);
 }
 
+TEST_F(ModelReader, WithoutViewIdNoViewStateEvenWhenOneHasNoName) {
+  auto* nameless = new KVT::ViewState();
+  nameless->m_id = "v2";
+  model.m_viewStates.push_back(nameless);
+  ASSERT_TRUE(Read(kBaseModel));
+  EXPECT_EQ(model.m_parts[0]->m_viewState, model.m_viewStates[0]);
+  EXPECT_EQ(model.m_parts[1]->m_viewState, nullptr);       // no VIEWID
+  EXPECT_EQ(model.m_components[0]->m_viewState, nullptr);  // no VIEWID
+}
+
 TEST_F(ModelReader, ThreeMemberRingAndFlagsWithoutComponents) {
   std::string text = Apply({{"GENERAL", "COMPONENTNUM", "0"},
                             {"MODEL1", "VIEWEXPLODE1", ""},

@@ -53,6 +53,14 @@ TEST_F(Procedures, StepFileAloneIsTheFirstProcedure) {
   EXPECT_EQ(model.m_currentProcedure.steps[1]->m_parts, (std::vector<KVT::AssemblyObject*>{comp}));
 }
 
+TEST_F(Procedures, StepWithoutViewIdHasNoViewStateEvenWhenOneHasNoName) {
+  model.m_viewStates.push_back(new KVT::ViewState());  // NAME left empty
+  Step("step1.ini", kTwoSteps);
+  ASSERT_TRUE(Read());
+  EXPECT_EQ(model.m_currentProcedure.steps[0]->m_viewState, model.m_viewStates[0]);
+  EXPECT_EQ(model.m_currentProcedure.steps[1]->m_viewState, nullptr);
+}
+
 TEST_F(Procedures, NumberedFilesWinAndAGapEndsTheList) {
   Step("step.ini", "[GENERAL]\nSTEPNUM=5\n");
   Step("step1.ini", kTwoSteps);
