@@ -4,6 +4,8 @@
 
 #include <AIS_ListOfInteractive.hxx>
 
+#include <filesystem>
+
 #include "PackageFixture.h"
 #include "core/AssemblyDoc.h"
 #include "core/KvtModel.h"
@@ -156,6 +158,32 @@ TEST_F(Readers, UnreadableModelOrLibraryFileFailsTheLibrary) {
   EXPECT_FALSE(ReadModelLibrary(*model, env.Package()));
   env.WritePackage("library.ini", "[GENERAL]\nNUMMODEL=0\n");
   EXPECT_TRUE(ReadModelLibrary(*model, env.Package()));
+}
+
+TEST_F(Readers, LoadSequenceGoesOnPastEverythingButTheLibrary) {
+  env.WritePackage("library.ini", "[GENERAL]\nNUMMODEL=0\n");
+  env.WritePackage("step1.ini", "[GENERAL]\nSTEPNUM=0\n");
+  // No tool file and no view-state file: nothing is reported for either.
+  env.WritePackage("model.ini", "[GENERAL]\nNUMMODEL=0\n");
+  EXPECT_EQ(doc->LoadAssemblyModel(), 1);
+  EXPECT_TRUE(env.AllMessages().empty());
+  EXPECT_TRUE(model->m_tools.empty());
+  EXPECT_TRUE(model->m_viewStates.empty());
+  EXPECT_EQ(model->m_procedures.size(), 1u);
+
+  // A model file with an error still loads, without procedures.
+  doc->ClearAssemblyModel();
+  env.WritePackage("model.ini", "[GENERAL]\nNUMMODEL=1\n[MODEL1]\nREF=r\n");
+  EXPECT_EQ(doc->LoadAssemblyModel(), 1);
+  ASSERT_EQ(env.AllMessages().size(), 1u);
+  EXPECT_EQ(env.AllMessages()[0].text.rfind("TIP42 ", 0), 0u);
+  EXPECT_TRUE(model->m_parts.empty());
+  EXPECT_TRUE(model->m_procedures.empty());
+
+  // Only an unreadable library fails the load.
+  doc->ClearAssemblyModel();
+  std::filesystem::remove(env.Package() + "/library.ini");
+  EXPECT_EQ(doc->LoadAssemblyModel(), 0);
 }
 
 TEST_F(Readers, PackedFormIsPreferred) {
