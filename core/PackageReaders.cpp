@@ -109,7 +109,6 @@ bool ReadToolFile(AssemblyModel& model, const std::string& toolFolder) {
   const Kind kinds[] = {{"WRENCHNUM", "WRENCH", KVT::ToolObject::kWrench},
                         {"ALLENKEYNUM", "ALLENKEY", KVT::ToolObject::kAllenKey},
                         {"HAMMERNUM", "HAMMER", KVT::ToolObject::kHammer}};
-  std::string modelName = g_pGlobalInfor ? g_pGlobalInfor->GetModelName() : std::string();
   for (const Kind& kind : kinds) {
     int count = file.GetValueI("GENERAL", kind.count);
     for (int i = 1; i <= count; ++i) {
