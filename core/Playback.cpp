@@ -139,6 +139,22 @@ void StartPlaybackTimer() {
   if (g_pMainView) g_pMainView->StartAnimationTimer(qm::kTimerPlayback);
 }
 
+// The manual state of the whole model at once: every part in place and
+// shown, every component built and placed; or nothing placed at all.
+void SetWholeManualState(AssemblyModel& model, bool assembled) {
+  for (KVT::ModelPart* part : model.m_parts) {
+    ResetPartShape(model.m_context, part, false);
+    part->CandidateFlag = 0;
+    part->ASSEMBLED = assembled ? 1 : 0;
+    model.DisplayObject(part, assembled, false);
+  }
+  for (KVT::Component* comp : model.m_components) {
+    comp->DONE = assembled ? 1 : 0;
+    comp->ASSEMBLED = assembled ? 1 : 0;
+  }
+  model.m_allComponentsDone = (assembled || model.m_components.empty()) ? 1 : 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- shared helpers
@@ -363,17 +379,7 @@ void AssemblyModel::CollectFinalParts(std::vector<KVT::ModelPart*>& out) const {
 
 void AssemblyModel::RewindAssembly() {
   if (!AutoMode()) {
-    for (KVT::ModelPart* part : m_parts) {
-      ResetPartShape(m_context, part, false);
-      part->CandidateFlag = 0;
-      part->ASSEMBLED = 0;
-      DisplayObject(part, false, false);
-    }
-    for (KVT::Component* comp : m_components) {
-      comp->DONE = 0;
-      comp->ASSEMBLED = 0;
-    }
-    m_allComponentsDone = m_components.empty() ? 1 : 0;
+    SetWholeManualState(*this, false);
     return;
   }
   ClearPlaybackDisplay(*this);
@@ -387,17 +393,7 @@ void AssemblyModel::RewindAssembly() {
 
 void AssemblyModel::RewindDisassembly() {
   if (!AutoMode()) {
-    for (KVT::ModelPart* part : m_parts) {
-      ResetPartShape(m_context, part, false);
-      part->CandidateFlag = 0;
-      part->ASSEMBLED = 1;
-      DisplayObject(part, true, false);
-    }
-    for (KVT::Component* comp : m_components) {
-      comp->DONE = 1;
-      comp->ASSEMBLED = 1;
-    }
-    m_allComponentsDone = 1;
+    SetWholeManualState(*this, true);
     return;
   }
   ClearPlaybackDisplay(*this);
