@@ -1,25 +1,56 @@
 #include "platform/Format.h"
 
+#include <locale.h>
+
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace qm {
 namespace {
 
+// Switches the calling thread to the C locale for the life of the object:
+// formatted and read numbers always use "." and no grouping.
+class CLocaleScope {
+ public:
+  CLocaleScope() : m_old(uselocale(CLocale())) {}
+  ~CLocaleScope() {
+    if (m_old) uselocale(m_old);
+  }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  static locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+  }
+  locale_t m_old;
+};
+
+// A double as an integer: saturated at the ends of the range, 0 for NaN.
+long long Saturated(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 0x1p63) return std::numeric_limits<long long>::max();
+  if (v < -0x1p63) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(v);
+}
+
 long long AsSigned(const FormatArg& a) {
   if (auto p = std::get_if<long long>(&a)) return *p;
   if (auto p = std::get_if<unsigned long long>(&a)) return static_cast<long long>(*p);
-  if (auto p = std::get_if<double>(&a)) return static_cast<long long>(*p);
-  return std::atoll(std::get<std::string>(a).c_str());
+  if (auto p = std::get_if<double>(&a)) return Saturated(*p);
+  return std::strtoll(std::get<std::string>(a).c_str(), nullptr, 10);
 }
 
 double AsDouble(const FormatArg& a) {
   if (auto p = std::get_if<long long>(&a)) return static_cast<double>(*p);
   if (auto p = std::get_if<unsigned long long>(&a)) return static_cast<double>(*p);
   if (auto p = std::get_if<double>(&a)) return *p;
-  return std::atof(std::get<std::string>(a).c_str());
+  return std::strtod(std::get<std::string>(a).c_str(), nullptr);
 }
 
 std::string AsString(const FormatArg& a) {
@@ -45,9 +76,17 @@ std::string Snprintf(const std::string& spec, T value) {
   return out;
 }
 
+// The flags without a defined meaning for the conversion removed.
+std::string FlagsFor(std::string flags, char conv) {
+  const char* dropped = (conv == 's' || conv == 'S') ? "+ #0" : std::strchr("diu", conv) ? "#" : "";
+  std::erase_if(flags, [dropped](char f) { return std::strchr(dropped, f) != nullptr; });
+  return flags;
+}
+
 }  // namespace
 
 std::string FormatTextV(std::string_view format, const FormatArgs& args) {
+  CLocaleScope cLocale;
   std::string out;
   out.reserve(format.size() + 16);
   size_t next = 0;
@@ -87,7 +126,7 @@ std::string FormatTextV(std::string_view format, const FormatArgs& args) {
     }
     char conv = format[i++];
     const FormatArg* arg = next < args.size() ? &args[next] : nullptr;
-    std::string spec = "%" + flags + width + precision;
+    std::string spec = "%" + FlagsFor(flags, conv) + width + precision;
     switch (conv) {
       case 'd':
       case 'i':
