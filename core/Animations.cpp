@@ -128,10 +128,7 @@ bool AssemblyModel::AssembleTick() {
         member->ASSEMBLED = 1;
       }
       CompleteCurrentComponent(true, message);
-      for (KVT::ModelPart* member : ring) {
-        if (frame) frame->SetPartAssembled(member->m_name, 1);
-        MarkCandidates(LibraryIdOf(member));
-      }
+      ReportRingPlaced(p);
       std::string hint = BuildAssemblableHint(p, appendFlag);
       if (frame) frame->AppendToLastMessage(hint, appendFlag);
     } else {

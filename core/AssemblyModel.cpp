@@ -150,18 +150,16 @@ void PrepareCandidate(const Handle(AIS_InteractiveContext) & context, KVT::Assem
 
 }  // namespace
 
-void AssemblyModel::MarkCandidates(const std::string& elementId) {
-  for (KVT::ModelPart* part : m_parts) {
-    bool match = part->m_libraryPart && qm::EqualsNoCase(part->m_libraryPart->m_id, elementId) && !part->ASSEMBLED &&
-                 DependenciesAssembled(part);
-    part->CandidateFlag = match ? 1 : 0;
-    if (match) PrepareCandidate(m_context, part);
-  }
-  for (KVT::Component* comp : m_components) {
-    bool match = qm::EqualsNoCase(comp->m_id, elementId) && !comp->ASSEMBLED && DependenciesAssembled(comp);
-    comp->CandidateFlag = match ? 1 : 0;
-    if (match) PrepareCandidate(m_context, comp);
-  }
+void AssemblyModel::MarkCandidates(const std::string& elementId, bool clearOthers) {
+  auto mark = [&](KVT::AssemblyObject* object, bool ofElement) {
+    if (!ofElement && !clearOthers) return;
+    bool match = ofElement && !object->ASSEMBLED && DependenciesAssembled(object);
+    object->CandidateFlag = match ? 1 : 0;
+    if (match) PrepareCandidate(m_context, object);
+  };
+  for (KVT::ModelPart* part : m_parts)
+    mark(part, part->m_libraryPart && qm::EqualsNoCase(part->m_libraryPart->m_id, elementId));
+  for (KVT::Component* comp : m_components) mark(comp, qm::EqualsNoCase(comp->m_id, elementId));
 }
 
 void AssemblyModel::ShowCandidates(bool show) {

@@ -119,8 +119,12 @@ class AssemblyModel {
   std::string BuildAssemblableHint(const KVT::AssemblyObject* placed, int& appendFlag) const;
 
   // Candidates of a library element: parts of that library part (and
-  // components of that id) that can be placed now.
-  void MarkCandidates(const std::string& elementId);
+  // components of that id) that can be placed now. With `clearOthers` off
+  // the marks of every other element's objects stay as they are.
+  void MarkCandidates(const std::string& elementId, bool clearOthers = true);
+  // After a mate ring was placed: each member ticked in the part list and
+  // the candidates of its element recomputed, the other elements' kept.
+  void ReportRingPlaced(KVT::ModelPart* part);
   void ShowCandidates(bool show);
   bool IsModelShape(const Handle(AIS_InteractiveObject) & object) const;
   Handle(AIS_Shape) PickAt(const Handle(V3d_View) & view, int x, int y);

@@ -57,7 +57,10 @@ KVT::ModelPart* AssemblyModel::ChooseInstance(const std::string& elementId,
     if (!part->m_libraryPart || !qm::EqualsNoCase(part->m_libraryPart->m_id, elementId)) continue;
     any = true;
     elementName = part->m_libraryPart->m_name;
-    if (!part->ASSEMBLED && (part->m_refShape.IsNull() || part->m_refShape == picked)) {
+    // A clicked shape names its instance: only the part whose candidate it
+    // is may be chosen, never an earlier one that has no candidate shape.
+    bool matches = picked.IsNull() ? part->m_refShape.IsNull() : part->m_refShape == picked;
+    if (!part->ASSEMBLED && matches) {
       chosen = part;
       break;
     }
@@ -125,6 +128,8 @@ KVT::ModelPart* AssemblyModel::CheckPartAssembly(const std::string& elementId,
   }
   if (!part) return nullptr;
 
+  KVT::Component* currentBefore = m_currentComponent;
+  int allDoneBefore = m_allComponentsDone;
   if (KVT::Component* owner = part->m_owner) {
     if (!m_currentComponent) {
       KVT::Component* incomplete = nullptr;
@@ -164,6 +169,10 @@ KVT::ModelPart* AssemblyModel::CheckPartAssembly(const std::string& elementId,
       bool wasShown = member->SHOW != 0;
       if (!DisplayObject(member, true, false)) {
         for (KVT::ModelPart* m : shownNow) DisplayObject(m, false, false);
+        // Nothing was placed: the component this part would have started
+        // is not begun.
+        m_currentComponent = currentBefore;
+        m_allComponentsDone = allDoneBefore;
         message = DocText("TIP28", member->m_name);
         return nullptr;
       }
@@ -237,6 +246,13 @@ bool AssemblyModel::CheckComponentAssembly(KVT::Component* component, const Hand
   if (!picked.IsNull() && IsModelShape(picked) && !m_context.IsNull()) m_context->Remove(picked, false);
   FlyToObject(component);
   return true;
+}
+
+void AssemblyModel::ReportRingPlaced(KVT::ModelPart* part) {
+  for (KVT::ModelPart* member : RingParts(part)) {
+    if (g_pAssemblyFrame) g_pAssemblyFrame->SetPartAssembled(member->m_name, 1);
+    MarkCandidates(LibraryIdOf(member), false);
+  }
 }
 
 bool AssemblyModel::HasAssemblableInstance(const KVT::LibraryPart* libraryPart) const {
@@ -339,10 +355,7 @@ bool AssemblyModel::ClickPlace(const std::string& elementId, const CandidatePick
       m_frameCounter = 0;
       if (g_pMainView) g_pMainView->StartAnimationTimer(qm::kTimerAssembly);
     } else {
-      for (KVT::ModelPart* member : RingParts(part)) {
-        if (frame) frame->SetPartAssembled(member->m_name, 1);
-        MarkCandidates(LibraryIdOf(member));
-      }
+      ReportRingPlaced(part);
       hint = BuildAssemblableHint(part, appendFlag);
     }
   }

@@ -288,3 +288,78 @@ TEST_F(Rules, CanAssembleNowFollowsThePhases) {
   EXPECT_FALSE(model.CanAssembleNow(O("BAR*1")));  // another component is current
   EXPECT_FALSE(model.CanAssembleNow(nullptr));
 }
+
+TEST_F(Rules, AClickedCandidateChoosesItsOwnInstance) {
+  BuildComponents();
+  ASSERT_TRUE(Click("HOUSING"));
+  env.frame.Clear();
+  // The first bolt still waits for the cover and has no candidate shape:
+  // the click on the second bolt's candidate places the second bolt.
+  ASSERT_TRUE(Click("BOLT", O("BOLT*2"), "W")) << Warnings().at(0);
+  EXPECT_TRUE(Warnings().empty());
+  EXPECT_EQ(O("BOLT*2")->ASSEMBLED, 1);
+  EXPECT_EQ(O("BOLT*1")->ASSEMBLED, 0);
+  // A click on a shape that is no bolt's candidate places no bolt.
+  env.frame.Clear();
+  Handle(AIS_Shape) other = new AIS_Shape(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+  EXPECT_FALSE(model.ClickPlace(
+      "BOLT", [&] { return other; }, "W"));
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"TIP22 Bolt||"});
+}
+
+TEST_F(Rules, ARingPlacementKeepsTheCandidatesOfThePendingElement) {
+  for (bool animated : {false, true}) {
+    SCOPED_TRACE(animated ? "animated" : "instant");
+    CoreEnvironment env2("m2", "m2");
+    AssemblyModel other;
+    ASSERT_TRUE(qmtest::BuildRulesModel(env2, other));
+    qmtest::FillLibraryCounts(env2.frame, other);
+    env2.settings->m_animInAssembly = animated;
+    for (const char* id : {"HOUSING", "COVER"}) other.FindObjectById(id)->ASSEMBLED = 1;
+    other.m_allComponentsDone = 1;
+    other.MarkCandidates("BOLT");
+    KVT::AssemblyObject* bolt1 = other.FindObjectById("BOLT*1");
+    ASSERT_TRUE(other.ClickPlace(
+        "BOLT", [&] { return bolt1->m_refShape; }, "W"));
+    for (int ticks = 0; animated && other.AssembleTick(); ++ticks) ASSERT_LT(ticks, 1000);
+    ASSERT_EQ(bolt1->ASSEMBLED, 1);
+    ASSERT_EQ(other.FindObjectById("NUT*1")->ASSEMBLED, 1);
+    // The nut's element was marked after the ring: the second bolt is still
+    // a candidate of the bolt the user holds.
+    EXPECT_EQ(other.FindObjectById("BOLT*2")->CandidateFlag, 1);
+    EXPECT_EQ(bolt1->CandidateFlag, 0);
+  }
+}
+
+namespace {
+
+// A component made of a bolt and its nut, the nut without a shape.
+constexpr const char* kRingComponentText =
+    "[GENERAL]\nNUMMODEL=3\nCOMPONENTNUM=1\n"
+    "[MODEL1]\nID=HOUSING\n"
+    "[MODEL2]\nID=BOLT*1\n"
+    "[MODEL3]\nID=NUT*1\n"
+    "[COMP1]\nID=UNIT\nPARTNUM=2\nPART1=BOLT*1\nPART2=NUT*1\nREF=R1\nDEPENDENCY=HOUSING\n"
+    "[MATE1]\nMODLE1=BOLT*1\nMODLE2=NUT*1\n";
+
+}  // namespace
+
+TEST_F(Rules, ARefusedRingLeavesTheComponentPhaseAsItWas) {
+  for (int allDone : {0, 1}) {
+    SCOPED_TRACE(allDone);
+    CoreEnvironment env2("m2", "m2");
+    AssemblyModel other;
+    ASSERT_TRUE(qmtest::BuildRulesModel(env2, other, kRingComponentText, {"NUT"})) << env2.AllMessages().at(0).text;
+    qmtest::FillLibraryCounts(env2.frame, other);
+    env2.settings->m_animInAssembly = false;
+    other.m_allComponentsDone = allDone;
+    other.MarkCandidates("BOLT");
+    KVT::AssemblyObject* bolt = other.FindObjectById("BOLT*1");
+    EXPECT_FALSE(other.ClickPlace(
+        "BOLT", [] { return Handle(AIS_Shape)(); }, ""));
+    EXPECT_EQ(env2.frame.Of("AddWarningMessage").back().text, "TIP28 Nut_1||");
+    EXPECT_EQ(other.m_currentComponent, nullptr);
+    EXPECT_EQ(other.m_allComponentsDone, allDone);
+    EXPECT_EQ(bolt->ASSEMBLED, 0);
+  }
+}

@@ -211,3 +211,30 @@ TEST_F(SampleModel, PickAtFindsTheCandidateUnderThePoint) {
   EXPECT_TRUE(model->PickAt(view, 2, 2).IsNull());
   view->Remove();
 }
+
+TEST_F(SampleModel, TheClickedBoltIsTheOnePlaced) {
+  ASSERT_EQ(doc->LoadAssemblyModel(), 1);
+  settings->m_animInAssembly = false;
+  for (const KVT::LibraryPart* lib : model->m_libraryParts)
+    frame.SetElement(lib->m_id, static_cast<int>(model->CollectPartsByLibraryId(lib->m_id).size()));
+  // Everything the second washer stands on is in place.
+  std::vector<KVT::AssemblyObject*> below = {model->FindObjectById("washer*2")};
+  while (!below.empty()) {
+    KVT::AssemblyObject* o = below.back();
+    below.pop_back();
+    for (KVT::AssemblyObject* d : o->m_dependencies) {
+      d->ASSEMBLED = 1;
+      below.push_back(d);
+    }
+  }
+  for (KVT::Component* c : model->m_components) c->DONE = 1;
+  model->m_allComponentsDone = 1;
+  ASSERT_TRUE(ClickObject(*model, model->FindObjectById("washer*2"))) << frame.calls.back().text;
+  // The first bolt waits for the first washer; the second bolt's candidate
+  // is clicked.
+  KVT::AssemblyObject* bolt2 = model->FindObjectById("bolt*2");
+  frame.Clear();
+  ASSERT_TRUE(ClickObject(*model, bolt2)) << frame.Of("AddWarningMessage").at(0).text;
+  EXPECT_EQ(bolt2->ASSEMBLED, 1);
+  EXPECT_EQ(model->FindObjectById("bolt*1")->ASSEMBLED, 0);
+}
