@@ -96,7 +96,9 @@ bool MoveTowardsEnd(AssemblyModel& model) {
   int frames = model.FramesForStep(s);
   if (f < 0 || f > frames) f = frames;
   if (s == n - 1 && f == frames) return false;
-  if (f == 0 && steps[s]->m_viewState) {
+  if (f == 0) {
+    // The step starts here: the timer plays this frame first, with the
+    // step's tip, once the camera is at the step's view.
     FlyToStepView(steps[s]);
     return true;
   }
@@ -119,7 +121,7 @@ bool MoveTowardsStart(AssemblyModel& model) {
   int frames = model.FramesForStep(s);
   if (f < 0 || f > frames) f = frames;
   if (s == 0 && f == 0) return false;
-  if (f == frames && steps[s]->m_viewState) {
+  if (f == frames) {
     FlyToStepView(steps[s]);
     return true;
   }
@@ -153,6 +155,23 @@ void SetWholeManualState(AssemblyModel& model, bool assembled) {
     comp->ASSEMBLED = assembled ? 1 : 0;
   }
   model.m_allComponentsDone = (assembled || model.m_components.empty()) ? 1 : 0;
+  model.m_currentComponent = nullptr;
+}
+
+// The parts shown once the first `count` steps have been played: each
+// step's moved and shown objects added, its hidden ones removed.
+std::unordered_set<const KVT::ModelPart*> ShownAfterSteps(const std::vector<KVT::AssemblyStep*>& steps, size_t count) {
+  std::unordered_set<const KVT::ModelPart*> set;
+  for (size_t i = 0; i < count && i < steps.size(); ++i) {
+    const KVT::AssemblyStep* step = steps[i];
+    for (KVT::AssemblyObject* object : step->m_parts)
+      for (KVT::ModelPart* part : PartsOf(object)) set.insert(part);
+    for (KVT::AssemblyObject* object : step->m_show)
+      for (KVT::ModelPart* part : PartsOf(object)) set.insert(part);
+    for (KVT::AssemblyObject* object : step->m_hide)
+      for (KVT::ModelPart* part : PartsOf(object)) set.erase(part);
+  }
+  return set;
 }
 
 }  // namespace
@@ -327,16 +346,17 @@ bool AssemblyModel::UndoStep(int step) {
   const auto& steps = m_currentProcedure.steps;
   if (step < 0 || step >= static_cast<int>(steps.size())) return false;
   const KVT::AssemblyStep* st = steps[static_cast<size_t>(step)];
-  for (KVT::AssemblyObject* object : st->m_parts) {
-    if (object->IsComponent()) {
-      HideComponentAnimated(static_cast<KVT::Component*>(object));
-    } else {
-      auto* part = static_cast<KVT::ModelPart*>(object);
+  // What the earlier steps showed stays shown: a step that moves a whole
+  // component only takes back the parts it brought itself.
+  std::unordered_set<const KVT::ModelPart*> before = ShownAfterSteps(steps, static_cast<size_t>(step));
+  auto takeBack = [&](KVT::AssemblyObject* object) {
+    for (KVT::ModelPart* part : PartsOf(object)) {
       ResetPartShape(m_context, part, false);
-      DisplayObject(part, false, true);
+      DisplayObject(part, before.count(part) != 0, true);
     }
-  }
-  for (KVT::AssemblyObject* object : st->m_show) ShowForPlayback(*this, object, false);
+  };
+  for (KVT::AssemblyObject* object : st->m_parts) takeBack(object);
+  for (KVT::AssemblyObject* object : st->m_show) takeBack(object);
   for (KVT::AssemblyObject* object : st->m_hide) ShowForPlayback(*this, object, true);
   return true;
 }
@@ -364,15 +384,8 @@ void AssemblyModel::CollectStartingParts(std::vector<KVT::ModelPart*>& out) cons
 
 void AssemblyModel::CollectFinalParts(std::vector<KVT::ModelPart*>& out) const {
   out.clear();
-  std::unordered_set<const KVT::ModelPart*> set;
-  for (const KVT::AssemblyStep* step : m_currentProcedure.steps) {
-    for (KVT::AssemblyObject* object : step->m_parts)
-      for (KVT::ModelPart* part : PartsOf(object)) set.insert(part);
-    for (KVT::AssemblyObject* object : step->m_show)
-      for (KVT::ModelPart* part : PartsOf(object)) set.insert(part);
-    for (KVT::AssemblyObject* object : step->m_hide)
-      for (KVT::ModelPart* part : PartsOf(object)) set.erase(part);
-  }
+  const auto& steps = m_currentProcedure.steps;
+  std::unordered_set<const KVT::ModelPart*> set = ShownAfterSteps(steps, steps.size());
   for (KVT::ModelPart* part : m_parts)  // in model order
     if (set.count(part)) out.push_back(part);
 }

@@ -155,6 +155,20 @@ struct Playback : ::testing::Test {
     }
     return out;
   }
+  // The parts shown once the steps up to and including `last` have been
+  // played to their end.
+  std::set<KVT::ModelPart*> ShownThrough(int last) const {
+    std::set<KVT::ModelPart*> out;
+    for (int i = 0; i <= last; ++i) {
+      for (KVT::AssemblyObject* o : Steps()[i]->m_parts)
+        for (KVT::ModelPart* p : PartsOf(o)) out.insert(p);
+      for (KVT::AssemblyObject* o : Steps()[i]->m_show)
+        for (KVT::ModelPart* p : PartsOf(o)) out.insert(p);
+      for (KVT::AssemblyObject* o : Steps()[i]->m_hide)
+        for (KVT::ModelPart* p : PartsOf(o)) out.erase(p);
+    }
+    return out;
+  }
   std::set<KVT::ModelPart*> FinalSet() const {
     std::vector<KVT::ModelPart*> v;
     model->CollectFinalParts(v);
@@ -326,6 +340,73 @@ TEST_P(BothProcedures, StepByStepToTheEndAndBack) {
   ExpectManualStateUntouched();
 }
 
+TEST_P(BothProcedures, GoingBackShowsWhatEachStepFound) {
+  // At each tip of a run towards the start the step stands finished, with
+  // everything the steps before it showed: nothing a later step took back
+  // is missing.
+  struct Run {
+    const char* name;
+    bool disassembly;
+    void (AssemblyModel::*command)();  // null: play on
+  };
+  const Run runs[] = {{"played in the disassembly direction", true, nullptr},
+                      {"stepped in the disassembly direction", true, &AssemblyModel::NextStep},
+                      {"stepped back in the assembly direction", false, &AssemblyModel::PreviousStep}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    settings->m_disassembly = false;
+    Select(GetParam());
+    if (run.disassembly) {
+      settings->m_disassembly = true;
+      Select(GetParam());
+    } else {
+      model->PlaySteps();
+      RunPlayback();
+      frame.Clear();
+    }
+    int n = static_cast<int>(Steps().size());
+    std::vector<int> tipped;
+    frame.onRow = [&](const std::string&) {
+      tipped.push_back(model->m_step);
+      EXPECT_EQ(AnimShown(), ShownThrough(model->m_step)) << "step " << model->m_step + 1;
+    };
+    if (!run.command) {
+      model->PlaySteps();
+      RunPlayback();
+    } else {
+      for (int commands = 0; commands <= n; ++commands) {
+        (model->*run.command)();
+        if (!view.IsAnimationTimerRunning(qm::kTimerPlayback)) break;
+        RunPlayback();
+      }
+    }
+    frame.onRow = nullptr;
+    EXPECT_EQ(tipped, Descending(n));
+  }
+}
+
+TEST_P(BothProcedures, AStepWithoutAViewShowsItsTipWhenSteppedInto) {
+  for (bool disassembly : {false, true}) {
+    SCOPED_TRACE(disassembly ? "disassembly" : "assembly");
+    settings->m_disassembly = disassembly;
+    Select(GetParam());
+    for (KVT::AssemblyStep* step : Steps()) step->m_viewState = nullptr;
+    int n = static_cast<int>(Steps().size());
+    std::vector<std::string> expected;
+    for (int i = 0; i < n; ++i) {
+      const KVT::AssemblyStep* step = Steps()[disassembly ? n - 1 - i : i];
+      expected.push_back(disassembly ? step->m_disassemblyTip : step->m_tip);
+    }
+    for (int commands = 0; commands <= n; ++commands) {
+      model->NextStep();
+      if (!view.IsAnimationTimerRunning(qm::kTimerPlayback)) break;
+      RunPlayback();
+    }
+    EXPECT_EQ(Tips(), expected);
+    EXPECT_TRUE(view.flights.empty());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleModel, BothProcedures, ::testing::Values(0, 1));
 
 TEST_F(Playback, FramesPerStepFollowTheSpeed) {
@@ -466,7 +547,9 @@ TEST_F(Playback, NothingToPlay) {
 
 TEST_F(Playback, ManualRewindsResetTheAssembly) {
   settings->m_autoMode = false;
+  model->m_currentComponent = model->m_components.at(0);
   model->RewindDisassembly();
+  EXPECT_EQ(model->m_currentComponent, nullptr);
   for (KVT::ModelPart* p : model->m_parts) {
     EXPECT_EQ(p->ASSEMBLED, 1);
     EXPECT_EQ(p->SHOW, 1);
@@ -474,7 +557,9 @@ TEST_F(Playback, ManualRewindsResetTheAssembly) {
   }
   for (KVT::Component* c : model->m_components) EXPECT_TRUE(c->DONE && c->ASSEMBLED);
   EXPECT_EQ(model->m_allComponentsDone, 1);
+  model->m_currentComponent = model->m_components.at(0);
   model->RewindAssembly();
+  EXPECT_EQ(model->m_currentComponent, nullptr);
   for (KVT::ModelPart* p : model->m_parts) {
     EXPECT_EQ(p->ASSEMBLED, 0);
     EXPECT_EQ(p->SHOW, 0);
