@@ -2,9 +2,11 @@
 
 #include <zlib.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/Paths.h"
 
@@ -53,6 +55,54 @@ bool Unpack(std::string_view bytes, std::string& text) {
   return actual == crc;
 }
 
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// A name the text form gives back as it was set: no line break and none of
+// the characters that end it.
+bool IsWritableName(std::string_view name, const char* enders) {
+  return !HasLineBreak(name) && name.find_first_of(enders) == std::string_view::npos;
+}
+
+// A key that would read as a section or a comment.
+bool IsLineStart(std::string_view key) {
+  std::string_view t = Trim(key);
+  return !t.empty() && (t.front() == '[' || t.front() == ';' || t.front() == '#');
+}
+
+// A whole number 0..255 at the front of s, which it leaves after it.
+std::optional<int> TakeComponent(std::string_view& s) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end == s.data() || s.front() == '-' || v > 255) return std::nullopt;
+  s.remove_prefix(static_cast<size_t>(end - s.data()));
+  return v;
+}
+
+// "R,G,B", "R G B" or "RGB(R,G,B)", blanks allowed around every part.
+std::optional<COLORREF> ParseRgb(std::string_view s) {
+  s = Trim(s);
+  bool call = s.size() >= 4 && qm::EqualsNoCase(s.substr(0, 3), "RGB") && Trim(s.substr(3)).front() == '(';
+  if (call) {
+    if (s.back() != ')') return std::nullopt;
+    s = Trim(s.substr(3));
+    s = Trim(s.substr(1, s.size() - 2));
+  }
+  int parts[3];
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) {
+      std::string_view rest = Trim(s);
+      bool comma = !rest.empty() && rest.front() == ',';
+      if (!comma && rest.size() == s.size()) return std::nullopt;  // no separator
+      s = comma ? Trim(rest.substr(1)) : rest;
+    }
+    std::optional<int> v = TakeComponent(s);
+    if (!v) return std::nullopt;
+    parts[i] = *v;
+  }
+  if (!s.empty()) return std::nullopt;
+  return RGB(parts[0], parts[1], parts[2]);
+}
+
 }  // namespace
 
 void CIniFile::ParseText(std::string_view text) {
@@ -69,33 +119,16 @@ void CIniFile::ParseText(std::string_view text) {
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       size_t close = line.find(']');
-      std::string name(Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
-      int idx = FindKey(name);
-      if (idx < 0) {
-        m_sections.push_back(Section{name, {}});
-        current = &m_sections.back();
-      } else {
-        current = &m_sections[static_cast<size_t>(idx)];
-      }
+      std::string_view name =
+          Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+      current = FindSection(name);
+      if (!current) current = &AddSection(name);
       continue;
     }
     size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    if (!current) {
-      m_sections.push_back(Section{"", {}});
-      current = &m_sections.back();
-    }
-    std::string key(Trim(line.substr(0, eq)));
-    std::string value(Trim(line.substr(eq + 1)));
-    bool replaced = false;
-    for (Entry& e : current->entries) {
-      if (qm::EqualsNoCase(e.key, key)) {
-        e.value = value;  // a repeated key: the later one holds
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) current->entries.push_back(Entry{std::move(key), std::move(value)});
+    if (!current) current = &AddSection("");
+    current->Set(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));  // a repeated key: the later one holds
   }
 }
 
@@ -164,25 +197,64 @@ bool CIniFile::WriteFileB() const {
   return qm::WriteWholeFileAtomic(PackedPathFor(m_path), packed);
 }
 
+size_t CIniFile::NoCaseHash::operator()(std::string_view s) const {
+  size_t h = 14695981039346656037ull;
+  for (char c : s) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z') u = static_cast<unsigned char>(u - 'A' + 'a');
+    h = (h ^ u) * 1099511628211ull;
+  }
+  return h;
+}
+
+bool CIniFile::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return qm::EqualsNoCase(a, b); }
+
+void CIniFile::Section::Set(std::string_view key, std::string_view value) {
+  auto [it, added] = index.try_emplace(std::string(key), entries.size());
+  if (added)
+    entries.push_back(Entry{std::string(key), std::string(value)});
+  else
+    entries[it->second].value = std::string(value);
+}
+
+void CIniFile::Section::Reindex() {
+  index.clear();
+  for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].key, i);
+}
+
+CIniFile::Section* CIniFile::FindSection(std::string_view section) {
+  auto it = m_sectionIndex.find(section);
+  return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+const CIniFile::Section* CIniFile::FindSection(std::string_view section) const {
+  auto it = m_sectionIndex.find(section);
+  return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+CIniFile::Section& CIniFile::AddSection(std::string_view section) {
+  m_sectionIndex.emplace(std::string(section), m_sections.size());
+  m_sections.push_back(Section{std::string(section), {}, {}});
+  return m_sections.back();
+}
+
 int CIniFile::FindKey(std::string_view section) const {
-  for (size_t i = 0; i < m_sections.size(); ++i)
-    if (qm::EqualsNoCase(m_sections[i].name, section)) return static_cast<int>(i);
-  return -1;
+  auto it = m_sectionIndex.find(section);
+  return it == m_sectionIndex.end() ? -1 : static_cast<int>(it->second);
 }
 
 int CIniFile::FindValue(std::string_view section, std::string_view key) const {
-  int s = FindKey(section);
-  if (s < 0) return -1;
-  const auto& entries = m_sections[static_cast<size_t>(s)].entries;
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (qm::EqualsNoCase(entries[i].key, key)) return static_cast<int>(i);
-  return -1;
+  const Section* s = FindSection(section);
+  if (!s) return -1;
+  auto it = s->index.find(key);
+  return it == s->index.end() ? -1 : static_cast<int>(it->second);
 }
 
 const CIniFile::Entry* CIniFile::Find(std::string_view section, std::string_view key) const {
-  int v = FindValue(section, key);
-  if (v < 0) return nullptr;
-  return &m_sections[static_cast<size_t>(FindKey(section))].entries[static_cast<size_t>(v)];
+  const Section* s = FindSection(section);
+  if (!s) return nullptr;
+  auto it = s->index.find(key);
+  return it == s->index.end() ? nullptr : &s->entries[it->second];
 }
 
 std::string CIniFile::GetValue(std::string_view section, std::string_view key) const {
@@ -204,40 +276,31 @@ int CIniFile::GetValueI(std::string_view section, std::string_view key) const {
   return static_cast<int>(n);
 }
 
+bool CIniFile::GetValueRGB(std::string_view section, std::string_view key, COLORREF& out) const {
+  const Entry* e = Find(section, key);
+  if (!e) return false;
+  std::optional<COLORREF> colour = ParseRgb(e->value);
+  if (!colour) return false;
+  out = *colour;
+  return true;
+}
+
 COLORREF CIniFile::GetValueRGB(std::string_view section, std::string_view key) const {
-  std::string v = GetValue(section, key);
-  int parts[3] = {0, 0, 0};
-  int n = 0;
-  const char* p = v.c_str();
-  while (*p && n < 3) {
-    if ((*p >= '0' && *p <= '9') || *p == '-') {
-      char* end = nullptr;
-      long x = std::strtol(p, &end, 10);
-      parts[n++] = static_cast<int>(x < 0 ? 0 : (x > 255 ? 255 : x));
-      p = end;
-    } else {
-      ++p;
-    }
-  }
-  return RGB(parts[0], parts[1], parts[2]);
+  COLORREF colour = 0;
+  GetValueRGB(section, key, colour);
+  return colour;
 }
 
 bool CIniFile::SetValue(std::string_view section, std::string_view key, std::string_view value, bool create) {
-  int s = FindKey(section);
-  if (s < 0) {
+  if (!IsWritableName(section, "]") || !IsWritableName(key, "=") || IsLineStart(key) || HasLineBreak(value))
+    return false;
+  Section* s = FindSection(section);
+  if (!s) {
     if (!create) return false;
-    m_sections.push_back(Section{std::string(section), {}});
-    s = static_cast<int>(m_sections.size() - 1);
+    s = &AddSection(section);
   }
-  auto& entries = m_sections[static_cast<size_t>(s)].entries;
-  for (Entry& e : entries) {
-    if (qm::EqualsNoCase(e.key, key)) {
-      e.value = std::string(value);
-      return true;
-    }
-  }
-  if (!create) return false;
-  entries.push_back(Entry{std::string(key), std::string(value)});
+  if (!create && s->index.find(key) == s->index.end()) return false;
+  s->Set(key, value);
   return true;
 }
 
@@ -255,15 +318,17 @@ bool CIniFile::DeleteKey(std::string_view section) {
   int s = FindKey(section);
   if (s < 0) return false;
   m_sections.erase(m_sections.begin() + s);
+  m_sectionIndex.clear();
+  for (size_t i = 0; i < m_sections.size(); ++i) m_sectionIndex.emplace(m_sections[i].name, i);
   return true;
 }
 
 bool CIniFile::DeleteValue(std::string_view section, std::string_view key) {
-  int s = FindKey(section);
+  Section* s = FindSection(section);
   int v = FindValue(section, key);
   if (v < 0) return false;
-  auto& entries = m_sections[static_cast<size_t>(s)].entries;
-  entries.erase(entries.begin() + v);
+  s->entries.erase(s->entries.begin() + v);
+  s->Reindex();
   return true;
 }
 
@@ -275,8 +340,7 @@ std::vector<std::string> CIniFile::SectionNames() const {
 
 std::vector<std::string> CIniFile::KeyNames(std::string_view section) const {
   std::vector<std::string> out;
-  int s = FindKey(section);
-  if (s < 0) return out;
-  for (const Entry& e : m_sections[static_cast<size_t>(s)].entries) out.push_back(e.key);
+  if (const Section* s = FindSection(section))
+    for (const Entry& e : s->entries) out.push_back(e.key);
   return out;
 }

@@ -51,6 +51,127 @@ TEST(IniFile, RgbValuesRoundTrip) {
   EXPECT_EQ(ini.GetValueRGB("G", "D"), RGB(1, 2, 3));
 }
 
+TEST(IniFile, RgbValuesAreThreeWholeNumbersOrRefused) {
+  struct Case {
+    const char* text;
+    bool valid;
+    COLORREF colour;
+  };
+  const Case cases[] = {
+      {"1,2,3", true, RGB(1, 2, 3)},
+      {" 10 , 20 , 30 ", true, RGB(10, 20, 30)},
+      {"0 128 255", true, RGB(0, 128, 255)},
+      {"RGB( 4,5,6 )", true, RGB(4, 5, 6)},
+      {"rgb(7 8 9)", true, RGB(7, 8, 9)},
+      {"1,2", false, 0},  // a part missing
+      {"1,2,", false, 0},
+      {"a,b,c", false, 0},  // not numbers
+      {"1,,2,3", false, 0},
+      {"1,2,3x", false, 0},  // trailing junk
+      {"1,2,3,4", false, 0},
+      {"256,0,0", false, 0},  // out of range
+      {"-1,0,0", false, 0},
+      {"+1,0,0", false, 0},
+      {"1.5,2,3", false, 0},
+      {"RGB(1,2,3", false, 0},
+      {"RGB 1,2,3)", false, 0},
+      {"99999999999,0,0", false, 0},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    CIniFile ini;
+    ASSERT_TRUE(ini.SetValue("G", "C", c.text));
+    COLORREF out = RGB(9, 9, 9);
+    EXPECT_EQ(ini.GetValueRGB("G", "C", out), c.valid) << c.text;
+    EXPECT_EQ(out, c.valid ? c.colour : RGB(9, 9, 9)) << c.text;  // a refusal leaves the caller's default
+    EXPECT_EQ(ini.GetValueRGB("G", "C"), c.colour) << c.text;
+  }
+  CIniFile empty;
+  COLORREF out = RGB(9, 9, 9);
+  EXPECT_FALSE(empty.GetValueRGB("G", "C", out));
+  EXPECT_EQ(out, RGB(9, 9, 9));
+}
+
+// What a setter takes must come back from the file as it was set, so a
+// typed text can never add a section or a key of its own.
+TEST(IniFile, SettersRefuseWhatWouldNotReadBackAsWritten) {
+  struct Case {
+    const char* name;
+    std::string section, key, value;
+  };
+  const Case cases[] = {
+      {"line feed in value", "A", "K", "x\n[GENERAL]\nNUMMODEL=0"},
+      {"carriage return in value", "A", "K", "x\r[B]"},
+      {"= in key", "A", "K=1", "v"},
+      {"line break in key", "A", "K\nJ", "v"},
+      {"key reads as a section", "A", "[B]", "v"},
+      {"key reads as a comment", "A", " ;K", "v"},
+      {"key reads as a comment (#)", "A", "#K", "v"},
+      {"] in section", "A]\nK=1\n[B", "K", "v"},
+      {"line break in section", "A\nK=1", "K", "v"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    CIniFile ini(dir / "a.ini");
+    ASSERT_TRUE(ini.SetValue("A", "K", "old"));
+    std::string before = ini.ToText();
+    EXPECT_FALSE(ini.SetValue(c.section, c.key, c.value)) << c.name;
+    EXPECT_EQ(ini.ToText(), before) << c.name;
+    ASSERT_TRUE(ini.WriteFile());
+    CIniFile back(dir / "a.ini");
+    ASSERT_TRUE(back.ReadFile());
+    EXPECT_EQ(back.SectionNames(), std::vector<std::string>{"A"}) << c.name;
+    EXPECT_EQ(back.KeyNames("A"), std::vector<std::string>{"K"}) << c.name;
+  }
+  CIniFile ini;
+  EXPECT_TRUE(ini.SetValue("A [1", "K]", "a = b ; [c] # d"));  // harmless where they stand
+  CIniFile back;
+  ASSERT_TRUE(back.ReadFromBytes(ini.ToText()));
+  EXPECT_EQ(back.GetValue("a [1", "k]"), "a = b ; [c] # d");
+}
+
+// A document the size of a large package: every key is found by name
+// without regard to case, the later of a repeated key holds, order is kept
+// on write and deletions keep the rest reachable.
+TEST(IniFile, LargeDocumentKeepsOrderAndFindsEveryKey) {
+  constexpr int kSections = 4000;
+  constexpr int kKeys = 12;
+  std::string text;
+  for (int s = 0; s < kSections; ++s) {
+    text += "[Model" + std::to_string(s) + "]\n";
+    for (int k = 0; k < kKeys; ++k) text += "Key" + std::to_string(k) + "=" + std::to_string(s * 100 + k) + "\n";
+    text += "KEY0=" + std::to_string(-s) + "\n";  // repeated: the later one holds
+  }
+  CIniFile ini;
+  ASSERT_TRUE(ini.ReadFromBytes(text));
+  ASSERT_EQ(ini.SectionNames().size(), static_cast<size_t>(kSections));
+  EXPECT_EQ(ini.SectionNames()[1234], "Model1234");
+  EXPECT_EQ(ini.KeyNames("model7").size(), static_cast<size_t>(kKeys));
+  EXPECT_EQ(ini.KeyNames("model7").front(), "Key0");
+  for (int s = 0; s < kSections; s += 37) {
+    std::string section = "MODEL" + std::to_string(s);
+    EXPECT_EQ(ini.FindKey(section), s);
+    EXPECT_EQ(ini.GetValueI(section, "key0"), -s);
+    EXPECT_EQ(ini.GetValueI(section, "KEY11"), s * 100 + 11);
+    EXPECT_EQ(ini.FindValue(section, "key5"), 5);
+  }
+
+  ASSERT_TRUE(ini.DeleteKey("model10"));
+  ASSERT_TRUE(ini.DeleteValue("model20", "KEY3"));
+  EXPECT_EQ(ini.FindKey("MODEL11"), 10);
+  EXPECT_EQ(ini.GetValueI("MODEL3999", "KEY1"), 399901);
+  EXPECT_EQ(ini.FindValue("MODEL20", "KEY4"), 3);
+  EXPECT_FALSE(ini.HasValue("MODEL20", "KEY3"));
+  EXPECT_TRUE(ini.SetValue("model20", "key3", "back"));
+  EXPECT_EQ(ini.KeyNames("MODEL20").back(), "key3");
+
+  CIniFile back;
+  ASSERT_TRUE(back.ReadFromBytes(ini.ToText()));
+  EXPECT_EQ(back.SectionNames(), ini.SectionNames());
+  EXPECT_EQ(back.KeyNames("MODEL20"), ini.KeyNames("MODEL20"));
+  EXPECT_EQ(back.GetValue("MODEL20", "KEY3"), "back");
+}
+
 TEST(IniFile, TextRoundTripKeepsOrderAndValues) {
   TempDir dir;
   CIniFile ini(dir / "b.ini");
