@@ -104,7 +104,9 @@ struct ExplodedView : ::testing::Test {
   }
   void ExpectAllInPlace() const {
     for (const KVT::ModelPart* p : model->m_parts)
-      if (!p->m_shape.IsNull()) EXPECT_TRUE(SameTrsf(p->m_shape->LocalTransformation(), gp_Trsf())) << p->m_id;
+      if (!p->m_shape.IsNull()) {
+        EXPECT_TRUE(SameTrsf(p->m_shape->LocalTransformation(), gp_Trsf())) << p->m_id;
+      }
   }
   std::map<std::string, gp_Trsf> Locations() const {
     std::map<std::string, gp_Trsf> out;

@@ -204,7 +204,9 @@ TEST_P(SampleTakeApart, AssembledAndTakenApartInALegalOrder) {
   for (const std::string& text : expected) EXPECT_EQ(rows.count(text), expected.count(text)) << text;
   EXPECT_EQ(frame.counts, start);
   for (const auto& [id, n] : frame.counts)
-    if (model->FindLibraryPartById(id)) EXPECT_EQ(n, frame.totals[id]) << id;
+    if (model->FindLibraryPartById(id)) {
+      EXPECT_EQ(n, frame.totals[id]) << id;
+    }
   // Nothing is left on screen but the erased candidate and tool shapes.
   AIS_ListOfInteractive shown;
   doc->GetContext()->DisplayedObjects(shown);

@@ -371,7 +371,9 @@ TEST_F(Package, EveryIdOfTheModelFileResolves) {
     libraryUsed.insert(LibraryIdOf(id));
     if (id.find('*') != std::string::npos) ++copies;
     std::string ref = model.GetValue(s, "REF");
-    if (!ref.empty()) EXPECT_GT(RefSection(ref), 0) << id << ": " << ref;
+    if (!ref.empty()) {
+      EXPECT_GT(RefSection(ref), 0) << id << ": " << ref;
+    }
     std::vector<std::string> deps = SplitBlanks(model.GetValue(s, "DEPENDENCY"));
     if (deps.empty()) {
       EXPECT_TRUE(ref.empty()) << id << " has no dependencies, so it has no reference shape";
@@ -402,9 +404,13 @@ TEST_F(Package, EveryIdOfTheModelFileResolves) {
     }
     knownComponents.insert(id);
     std::string ref = model.GetValue(s, "REF");
-    if (!ref.empty()) EXPECT_GT(RefSection(ref), 0) << ref;
+    if (!ref.empty()) {
+      EXPECT_GT(RefSection(ref), 0) << ref;
+    }
     std::vector<std::string> deps = SplitBlanks(model.GetValue(s, "DEPENDENCY"));
-    if (deps.empty()) EXPECT_TRUE(ref.empty()) << id;
+    if (deps.empty()) {
+      EXPECT_TRUE(ref.empty()) << id;
+    }
     for (const std::string& d : deps) {
       EXPECT_TRUE(ids.count(d)) << id << " depends on unknown " << d;
       EXPECT_NE(d, id);
@@ -503,7 +509,9 @@ TEST_F(Package, ViewsAreCamerasAndEveryViewIdNamesOne) {
   EXPECT_EQ(names.size(), static_cast<size_t>(num));
 
   auto check = [&](const std::string& where, const std::string& viewId) {
-    if (!viewId.empty()) EXPECT_TRUE(names.count(qm::ToLowerAscii(viewId))) << where << ": " << viewId;
+    if (!viewId.empty()) {
+      EXPECT_TRUE(names.count(qm::ToLowerAscii(viewId))) << where << ": " << viewId;
+    }
   };
   for (int i = 1; i <= Count(model, "NUMMODEL"); ++i) check(PartSection(i), model.GetValue(PartSection(i), "VIEWID"));
   for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i)
@@ -546,8 +554,9 @@ TEST_F(Package, ProceduresNameObjectsConsistently) {
       for (const std::string& id : parts) {
         EXPECT_FALSE(in(show, id)) << sec << ": " << id;
         EXPECT_FALSE(in(hide, id)) << sec << ": " << id;
-        if (components.count(id))
+        if (components.count(id)) {
           for (const std::string& p : previous) EXPECT_FALSE(Contains(id, p)) << sec << ": " << id << " holds " << p;
+        }
       }
       for (const std::string& id : hide) EXPECT_FALSE(in(show, id)) << sec << ": " << id;
       if (step.HasValue(sec, "FRAMENUM")) {
@@ -704,9 +713,13 @@ TEST_F(Package, PlacedPartsFitTogether) {
       EXPECT_FALSE(refBox.IsOut(p.box)) << id << ": its reference shape lies elsewhere";
     }
     std::vector<std::string> path = List(model, s, "MODELEXPLOSE");
-    if (!path.empty()) EXPECT_GE(PathTranslation(path, false).Magnitude(), 10.0) << id;
+    if (!path.empty()) {
+      EXPECT_GE(PathTranslation(path, false).Magnitude(), 10.0) << id;
+    }
     std::vector<std::string> exploded = List(model, s, "VIEWEXPLODE");
-    if (!exploded.empty()) EXPECT_GE(PathTranslation(exploded, true).Magnitude(), 10.0) << id;
+    if (!exploded.empty()) {
+      EXPECT_GE(PathTranslation(exploded, true).Magnitude(), 10.0) << id;
+    }
     placed.push_back(p);
   }
   int explodedParts = 0;

@@ -22,7 +22,9 @@ void ExpectPattern(const Image& img, int w, int h, bool alpha) {
     for (int x = 0; x < w; ++x) {
       Rgba c = Pattern(x, y);
       EXPECT_EQ(img.GetPixelColor(x, y), RGB(c.r, c.g, c.b)) << x << "," << y;
-      if (alpha) EXPECT_EQ(img.GetPixelAlpha(x, y), c.a) << x << "," << y;
+      if (alpha) {
+        EXPECT_EQ(img.GetPixelAlpha(x, y), c.a) << x << "," << y;
+      }
     }
 }
 

@@ -30,7 +30,9 @@ TEST(ImagePng, ReadsRgbAndRgbaExactly) {
         EXPECT_EQ(img.GetPixelAlpha(x, y), alpha ? c.a : 255);
       }
     // The alpha channel is stored bottom-up like the pixels.
-    if (alpha) EXPECT_EQ(img.GetAlpha()[0], Pattern(0, 2).a);
+    if (alpha) {
+      EXPECT_EQ(img.GetAlpha()[0], Pattern(0, 2).a);
+    }
   }
 }
 

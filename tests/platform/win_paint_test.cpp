@@ -366,7 +366,9 @@ TEST_F(WinPaint, TextStaysInsideItsRectangleWithAlignmentAndEllipsis) {
       EXPECT_NEAR((ink.left - box.left) - (box.right - ink.right), 0, 4);
       EXPECT_NEAR((ink.top - box.top) - (box.bottom - ink.bottom), 0, 5);
     }
-    if (c.format & DT_RIGHT) EXPECT_GE(ink.right, box.right - 3);
+    if (c.format & DT_RIGHT) {
+      EXPECT_GE(ink.right, box.right - 3);
+    }
     if (c.format == (DT_LEFT | DT_TOP | DT_SINGLELINE)) {
       EXPECT_LE(ink.left, box.left + 2);
       EXPECT_LE(ink.top, box.top + 6);  // upright: the text hangs from the top

@@ -44,18 +44,19 @@ struct RefDef {
   ShapeBuilder build;
 };
 
-// One part of the model (section "MODEL%d" of model.ini).
+// One part of the model (section "MODEL%d" of model.ini). The tables name
+// only the fields a part needs; the others start empty.
 struct PartDef {
   std::string id;  // library part ID, optionally "*" and a copy suffix
-  std::string ref;
-  std::string viewId;
-  std::vector<std::string> modelTrans;
-  std::vector<std::string> refTrans;
-  std::vector<std::string> assemblyPath;  // "MODELEXPLOSE%d"
-  std::vector<std::string> explodePath;   // "VIEWEXPLODE%d"
-  std::string tool;                       // "TOOL"
-  std::vector<std::string> dependencies;
-  std::string color;  // overrides the library colour when not empty
+  std::string ref{};
+  std::string viewId{};
+  std::vector<std::string> modelTrans{};
+  std::vector<std::string> refTrans{};
+  std::vector<std::string> assemblyPath{};  // "MODELEXPLOSE%d"
+  std::vector<std::string> explodePath{};   // "VIEWEXPLODE%d"
+  std::string tool{};                       // "TOOL"
+  std::vector<std::string> dependencies{};
+  std::string color{};  // overrides the library colour when not empty
 };
 
 // One component (section "COMP%d" of model.ini).
