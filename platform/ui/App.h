@@ -1,0 +1,59 @@
+#pragma once
+// The application object: one per program, constructed before the message
+// loop starts. It owns the main window pointer, runs the message loop with
+// idle processing, and is the last command target of the frame's routing.
+#include <string>
+
+#include "platform/ui/Wnd.h"
+
+class CWinApp : public CCmdTarget {
+ public:
+  // Null name: the application's name is string 57344.
+  explicit CWinApp(const char* appName = nullptr);
+  ~CWinApp() override;
+
+  CWnd* m_pMainWnd = nullptr;
+  // The name shown as the caption of the program's message boxes.
+  const char* m_pszAppName = nullptr;
+  void SetAppName(const std::string& name);
+
+  virtual BOOL InitInstance() { return TRUE; }
+  // The message loop: waits for messages, offers each to PreTranslateMessage
+  // (the target window and its parents, then the application) and
+  // dispatches it; when the queue is empty calls OnIdle(0), OnIdle(1), ...
+  // until it returns FALSE. Ends with WM_QUIT and returns ExitInstance().
+  virtual int Run();
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  // count: idle calls since the last message. The base frees temporary
+  // window wrappers; TRUE asks for another idle call.
+  virtual BOOL OnIdle(LONG count);
+  // The exit code of the WM_QUIT that ended the loop.
+  virtual int ExitInstance() { return exitCode_; }
+
+  HCURSOR LoadCursor(UINT id) const;
+  HCURSOR LoadStandardCursor(int idc) const;
+  HICON LoadIcon(UINT id) const;
+  virtual int DoMessageBox(const char* text, UINT type);
+
+ protected:
+  int exitCode_ = 0;
+
+ private:
+  std::string name_;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// A system message box with the application's name as caption, owned by the
+// main window; callable from any thread.
+int AfxMessageBox(const char* text, UINT type = MB_OK);
+int AfxMessageBox(UINT stringId, UINT type = MB_OK);
+
+namespace qm::ui {
+
+// Starts Qt and the control classes, then runs the application object:
+// InitInstance; FALSE destroys the main window and gives ExitInstance's code,
+// otherwise Run's.
+int RunApplication(CWinApp& app, int& argc, char** argv);
+
+}  // namespace qm::ui

@@ -1,0 +1,19 @@
+#pragma once
+// The program's resources (resources/) as objects of the window layer.
+#include <string>
+
+#include "platform/win/Gdi.h"
+#include "platform/win/WinApi.h"
+
+namespace qm::ui {
+
+// The string of the string table; empty for an unknown id.
+std::string LoadResString(UINT id);
+// A new 24-bit bitmap of the bitmap resource (the caller deletes it); null
+// for an unknown id.
+HBITMAP LoadResourceBitmap(int id);
+// The cursor (or icon) resource, made once and shared for the whole run
+// (never destroy it); null for an unknown id.
+HCURSOR LoadResourceCursor(int id);
+
+}  // namespace qm::ui
