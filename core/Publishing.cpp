@@ -7,8 +7,6 @@
 #include <TopoDS_Compound.hxx>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -21,6 +19,7 @@
 #include "core/LanguageTexts.h"
 #include "core/PackageReaders.h"
 #include "core/Shapes.h"
+#include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -50,54 +49,22 @@ std::string PackagePath(const std::string& folder, const std::string& name) {
   return qm::ResolvePath(qm::JoinPath(folder, name));
 }
 
-// Files that replace their targets together: each is written under a
-// temporary name beside its target first, and the targets are replaced only
-// when every one of them has been written.
-class FileBatch {
- public:
-  void Add(const std::string& path, std::string bytes) {
-    for (auto& file : m_files)
-      if (file.first == path) {
-        file.second = std::move(bytes);
-        return;
-      }
-    m_files.emplace_back(path, std::move(bytes));
+// Replaces the batch's targets together and tells what went wrong: the
+// file that stopped it, and the files that could not get their old content
+// back after it.
+bool Commit(qm::FileBatch& batch) {
+  if (batch.Commit()) return true;
+  if (batch.stillReplaced().empty()) {
+    WarnUnwritable(batch.failed());
+    return false;
   }
-
-  bool Commit() const {
-    std::vector<std::string> temps;
-    auto dropFrom = [&temps](size_t first) {
-      for (size_t i = first; i < temps.size(); ++i) std::remove(temps[i].c_str());
-    };
-    for (const auto& [path, bytes] : m_files) {
-      std::string temp = path + ".publishing";
-      bool written = !qm::IsDirectory(path);
-      if (written) {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        written = static_cast<bool>(out);
-      }
-      if (!written) {
-        std::remove(temp.c_str());
-        dropFrom(0);
-        WarnUnwritable(path);
-        return false;
-      }
-      temps.push_back(temp);
-    }
-    for (size_t i = 0; i < m_files.size(); ++i)
-      if (std::rename(temps[i].c_str(), m_files[i].first.c_str()) != 0) {
-        dropFrom(i);
-        WarnUnwritable(m_files[i].first);
-        return false;
-      }
-    return true;
-  }
-
- private:
-  std::vector<std::pair<std::string, std::string>> m_files;
-};
+  std::string replaced;
+  for (const std::string& path : batch.stillReplaced()) replaced += (replaced.empty() ? "" : ", ") + path;
+  Warn(
+      Text("PUBLISHPARTIAL", "Publishing stopped: %s could not be written, and these files were already replaced: %s."),
+      batch.failed(), replaced);
+  return false;
+}
 
 // One shape of the set: a library part, a reference shape or a tool model.
 struct ShapeSource {
@@ -196,7 +163,7 @@ bool BuildShapeSet(AssemblyModel& model, std::string& bytes, ShapeIndex& index) 
 // read, which ends a list of numbered files.
 enum class Staged { Packed, AlreadyPacked, Missing, Failed };
 
-Staged StagePacked(FileBatch& batch, const std::string& folder, const std::string& base) {
+Staged StagePacked(qm::FileBatch& batch, const std::string& folder, const std::string& base) {
   std::string ini = PackagePath(folder, base + ".ini");
   std::string dat = PackagePath(folder, base + ".dat");
   CIniFile doc(ini);
@@ -217,7 +184,7 @@ Staged StagePacked(FileBatch& batch, const std::string& folder, const std::strin
 // The step files as the procedure reader finds them: "step1" to "step49" up
 // to the first that is missing, "step" standing in for a missing "step1";
 // and "step" whenever it is there.
-bool StageStepFiles(FileBatch& batch, const std::string& folder) {
+bool StageStepFiles(qm::FileBatch& batch, const std::string& folder) {
   bool unnumbered = false;
   for (int n = 1; n <= kMaxStepFiles; ++n) {
     Staged staged = StagePacked(batch, folder, "step" + std::to_string(n));
@@ -237,7 +204,7 @@ void CopySection(const CIniFile& from, CIniFile& to, const std::string& section)
 
 // model.dat: the model file with the shape index, which lives only there.
 // The index is the new one when given, else the one the package has.
-bool StageModelFile(FileBatch& batch, const std::string& folder, const ShapeIndex* index) {
+bool StageModelFile(qm::FileBatch& batch, const std::string& folder, const ShapeIndex* index) {
   std::string ini = PackagePath(folder, "model.ini");
   std::string dat = PackagePath(folder, "model.dat");
   CIniFile source(ini);
@@ -275,14 +242,14 @@ bool StageModelFile(FileBatch& batch, const std::string& folder, const ShapeInde
   return true;
 }
 
-bool StageShapeSet(AssemblyModel& model, FileBatch& batch, ShapeIndex& index) {
+bool StageShapeSet(AssemblyModel& model, qm::FileBatch& batch, ShapeIndex& index) {
   std::string bytes;
   if (!BuildShapeSet(model, bytes, index)) return false;
   batch.Add(PackagePath(CurrentPackageFolder(), "model.bin"), std::move(bytes));
   return true;
 }
 
-bool StageKeyFiles(FileBatch& batch, const ShapeIndex* index) {
+bool StageKeyFiles(qm::FileBatch& batch, const ShapeIndex* index) {
   std::string package = CurrentPackageFolder();
   if (StagePacked(batch, ToolPackageFolder(), "tool") == Staged::Failed) return false;
   if (!StageModelFile(batch, package, index)) return false;
@@ -294,23 +261,23 @@ bool StageKeyFiles(FileBatch& batch, const ShapeIndex* index) {
 }  // namespace
 
 bool WriteShapeSetFile(AssemblyModel& model) {
-  FileBatch batch;
+  qm::FileBatch batch;
   ShapeIndex index;
   if (!StageShapeSet(model, batch, index)) return false;
   if (!StageModelFile(batch, CurrentPackageFolder(), &index)) return false;
-  return batch.Commit();
+  return Commit(batch);
 }
 
 bool PublishModelFiles() {
-  FileBatch batch;
+  qm::FileBatch batch;
   if (!StageKeyFiles(batch, nullptr)) return false;
-  return batch.Commit();
+  return Commit(batch);
 }
 
 bool PublishModel(AssemblyModel& model) {
-  FileBatch batch;
+  qm::FileBatch batch;
   ShapeIndex index;
   if (!StageShapeSet(model, batch, index)) return false;
   if (!StageKeyFiles(batch, &index)) return false;
-  return batch.Commit();
+  return Commit(batch);
 }

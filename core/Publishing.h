@@ -6,8 +6,10 @@
 //
 // The ".ini" files are the authored source. Every file is first written
 // under a temporary name beside its target and only renamed into place when
-// all of them have been written, so a publishing that stops leaves the old
-// package whole. Each stop is reported through the frame.
+// all of them have been written; when a rename fails part-way the files
+// already replaced get their old content back, so a publishing that stops
+// leaves the old package whole. Each stop is reported through the frame,
+// naming any file whose old content could not be put back.
 #include <string>
 
 class AssemblyModel;

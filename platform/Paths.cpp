@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 namespace qm {
@@ -133,28 +131,6 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   out.resize(static_cast<size_t>(size));
   if (size > 0 && !in.read(out.data(), size)) {
     out.clear();
-    return false;
-  }
-  return true;
-}
-
-bool WriteWholeFileAtomic(const std::string& spelled, std::string_view bytes) {
-  std::string path = ResolvePath(spelled);
-  std::random_device rd;
-  std::string tmp = path + ".tmp" + std::to_string(rd() % 1000000);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
     return false;
   }
   return true;

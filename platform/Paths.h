@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AtomicFile.h"
+
 namespace qm {
 
 // '\' becomes '/'; runs of separators collapse to one.
@@ -26,10 +28,9 @@ bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 bool MakeDirectories(const std::string& path);
 
-// Whole-file helpers; the write goes to a temporary name and is renamed over
-// the target, so a failure leaves the old file whole.
+// The whole file; its writing counterpart is WriteWholeFileAtomic
+// (AtomicFile.h).
 bool ReadWholeFile(const std::string& path, std::string& out);
-bool WriteWholeFileAtomic(const std::string& path, std::string_view bytes);
 
 // Case-insensitive ASCII comparison of two texts.
 bool EqualsNoCase(std::string_view a, std::string_view b);

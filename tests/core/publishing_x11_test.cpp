@@ -274,6 +274,26 @@ TEST_F(Publishing, AFileThatCannotBeWrittenLeavesTheOldPackageWhole) {
   EXPECT_EQ(Snapshot(env.root.path()), before);  // no model.bin, no packed file, no temporary file
 }
 
+// A rename that fails after others succeeded: the step file's target is a
+// folder (which stops a rename for root too), and the files renamed before
+// it get their published content back.
+TEST_F(Publishing, AReplacementFailingPartWayPutsThePublishedFilesBack) {
+  WriteIniPackage();
+  Load();
+  ASSERT_TRUE(PublishModel(*model)) << Messages();
+  fs::remove(env.Package() + "/step1.dat");
+  fs::create_directories(env.Package() + "/step1.dat");
+  env.WritePackage("library.ini",
+                   "[GENERAL]\nNUMMODEL=1\nNUMREF=1\n[MODEL1]\nFILE=gear.step\nID=gear\n[REF1]\nID=r1\nFILE=r1.step\n");
+  Load();
+  env.frame.calls.clear();
+  auto before = Snapshot(env.root.path());
+  EXPECT_FALSE(PublishModel(*model));
+  EXPECT_EQ(Messages(), "PUBLISHWRITEERR " + env.Package() + "/step1.dat\n");
+  EXPECT_EQ(Snapshot(env.root.path()), before);  // model.bin, tool.dat and model.dat as published before
+  EXPECT_TRUE(TempFilesUnder(env.root.path()).empty());
+}
+
 TEST_F(Publishing, IdsOfPartsReferencesAndToolModelsMustNotClash) {
   struct Case {
     const char* name;
@@ -404,7 +424,9 @@ TEST_F(PublishingSample, PublishedSampleReloadsWithoutStepFilesOrMessages) {
   EXPECT_EQ(model.m_tools.size(), tools);
   EXPECT_EQ(model.m_procedures.size(), procedures);
   for (KVT::ModelPart* part : model.m_parts)
-    if (part->m_shape.IsNull()) EXPECT_TRUE(BindPartShape(part)) << part->m_id;
+    if (part->m_shape.IsNull()) {
+      EXPECT_TRUE(BindPartShape(part)) << part->m_id;
+    }
   EXPECT_EQ(StepImportCount(), imports);
   EXPECT_EQ(Messages(), "");
 }

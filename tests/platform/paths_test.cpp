@@ -26,13 +26,6 @@ TEST(Paths, ExeFolderIsTheTestProgramsFolder) {
   EXPECT_NE(folder.back(), '/');
 }
 
-TEST(Paths, AtomicWriteReplacesWholeFile) {
-  TempDir dir;
-  dir.Write("f.txt", "old content");
-  ASSERT_TRUE(qm::WriteWholeFileAtomic(dir / "f.txt", "new"));
-  EXPECT_EQ(dir.Read("f.txt"), "new");
-  EXPECT_FALSE(qm::WriteWholeFileAtomic(dir / "missing/f.txt", "x"));
-}
 
 TEST(Utility, LangFileNameUsesTheListsFileCode) {
   TempDir dir;
