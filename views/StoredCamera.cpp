@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace qm {
 namespace {
@@ -255,11 +255,14 @@ void ViewCamera::StepTowards(const StoredCamera& target, double w) { Apply(qm::S
 std::string FormatStoredCamera(const StoredCamera& s) {
   const double v[14] = {s.vrp[0], s.vrp[1], s.vrp[2], s.vpn[0], s.vpn[1], s.vpn[2], s.twist,
                         s.umin,   s.vmin,   s.umax,   s.vmax,   s.eye[0], s.eye[1], s.eye[2]};
+  // In the C locale whatever the process locale is: a decimal point, no
+  // digit grouping. The buffer holds the largest double written out.
   std::string out;
-  char buf[64];
+  char buf[400];
   for (int i = 0; i < 14; ++i) {
-    std::snprintf(buf, sizeof buf, i ? " %.3lf" : "%.3lf", v[i]);
-    out += buf;
+    if (i) out += ' ';
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v[i], std::chars_format::fixed, 3);
+    out.append(buf, r.ptr);
   }
   return out;
 }
