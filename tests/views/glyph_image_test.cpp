@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QGuiApplication>
+#include <cstdlib>
 
 namespace {
 
@@ -14,9 +15,16 @@ int Covered(const qm::GlyphImage& image) {
   return n;
 }
 
+// In a process of its own, since another test of this program may have
+// started the application object already.
 TEST(GlyphImage, NeedsTheApplication) {
-  if (QCoreApplication::instance()) GTEST_SKIP();
-  EXPECT_EQ(qm::RenderGlyphImage("X", qm::OverlayFont()).width, 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool none = !QCoreApplication::instance() && qm::RenderGlyphImage("X", qm::OverlayFont()).width == 0;
+        std::exit(none ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(GlyphImage, DrawsLatinAndChineseText) {
