@@ -1,6 +1,7 @@
 #include "views/LUMOGL.h"
 
 #include "platform/Paths.h"
+#include "platform/image/Image.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,11 +39,14 @@ std::vector<unsigned char> CLUMOGL::LoadBmp(const std::string& path, int& width,
   const std::uint32_t pixelOffset = U32(fileHeader + 10);
   if (pixelOffset < kFileHeader + kInfoHeader || pixelOffset > kMaxPixelOffset) return {};
 
-  std::vector<unsigned char> header(pixelOffset - kFileHeader);
-  if (std::fread(header.data(), 1, header.size(), file.get()) != header.size()) return {};
-  const unsigned char* info = header.data();
+  // The whole file up to the last row: both headers, then the pixels.
+  std::vector<unsigned char> bytes(pixelOffset);
+  std::memcpy(bytes.data(), fileHeader, kFileHeader);
+  const std::size_t headerBytes = pixelOffset - kFileHeader;
+  if (std::fread(bytes.data() + kFileHeader, 1, headerBytes, file.get()) != headerBytes) return {};
+  const unsigned char* info = bytes.data() + kFileHeader;
   const std::uint32_t infoSize = U32(info);
-  if (infoSize < kInfoHeader || infoSize > header.size()) return {};
+  if (infoSize < kInfoHeader || infoSize > headerBytes) return {};
   const std::int32_t w = static_cast<std::int32_t>(U32(info + 4));
   const std::int32_t h = static_cast<std::int32_t>(U32(info + 8));
   const std::uint16_t bits = U16(info + 14);
@@ -57,13 +61,17 @@ std::vector<unsigned char> CLUMOGL::LoadBmp(const std::string& path, int& width,
   // header; a larger one (trailing padding) is fine, only the rows are read.
   if (imageSize != 0 && imageSize < needed) return {};
 
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(needed));
-  if (std::fread(pixels.data(), 1, pixels.size(), file.get()) != pixels.size()) return {};
+  bytes.resize(pixelOffset + static_cast<std::size_t>(needed));
+  const std::size_t pixelBytes = static_cast<std::size_t>(needed);
+  if (std::fread(bytes.data() + pixelOffset, 1, pixelBytes, file.get()) != pixelBytes) return {};
+  qm::Image image;
+  if (!image.Decode(bytes.data(), bytes.size(), qm::kImageFormatBmp) || image.GetWidth() != w || image.GetHeight() != h)
+    return {};
 
   std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
   unsigned char* out = rgba.data();
   for (std::int32_t y = 0; y < h; ++y) {
-    const unsigned char* in = pixels.data() + rowBytes * y;
+    const unsigned char* in = image.GetRow(y);  // row 0 is the bottom row, as in the file
     for (std::int32_t x = 0; x < w; ++x, in += 3, out += 4) {
       out[0] = in[2];
       out[1] = in[1];
