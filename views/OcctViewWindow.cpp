@@ -80,8 +80,19 @@ void OcctViewWindow::SetOverlay(const Handle(AIS_InteractiveContext) & context, 
   m_overlay = ViewOverlay::Attach(context, m_view, std::move(callback));
 }
 
+void OcctViewWindow::RestoreOverlay() {
+  if (!m_overlay.IsNull() && !m_overlayContext->IsDisplayed(m_overlay)) ViewOverlay::Show(m_overlayContext, m_overlay);
+}
+
+void OcctViewWindow::Redraw() {
+  if (m_view.IsNull()) return;
+  RestoreOverlay();
+  m_view->Redraw();
+}
+
 bool OcctViewWindow::RenderToImage(Image_PixMap& image) {
   if (m_view.IsNull()) return false;
+  RestoreOverlay();
   int width = 0, height = 0;
   m_native->Size(width, height);
   if (width <= 0 || height <= 0) return false;
@@ -96,7 +107,7 @@ LRESULT OcctViewWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       PAINTSTRUCT ps;
       BeginPaint(m_hWnd, &ps);
       EndPaint(m_hWnd, &ps);
-      if (!m_view.IsNull()) m_view->Redraw();
+      Redraw();
       return 0;
     }
     case WM_ERASEBKGND:

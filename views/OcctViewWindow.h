@@ -35,11 +35,16 @@ class OcctViewWindow {
 
   // Draws an overlay into this view after each redraw (ViewOverlay); the
   // context must be the one of the view's viewer. A second call replaces
-  // the callback.
+  // the callback. The overlay outlives the context's RemoveAll: every
+  // redraw of the window displays it again when the context has lost it.
   void SetOverlay(const Handle(AIS_InteractiveContext) & context, OverlayCallback callback);
 
+  // Redraws the view with its overlay (as WM_PAINT does); use it rather
+  // than View()->Redraw() after the context's objects were replaced.
+  void Redraw();
+
   // The view drawn into a picture of the window's size (BGR, 3 bytes a
-  // pixel); false when there is no view.
+  // pixel), overlay included; false when there is no view.
   bool RenderToImage(Image_PixMap& image);
 
  protected:
@@ -55,6 +60,8 @@ class OcctViewWindow {
   Handle(ViewOverlay) m_overlay;
 
  private:
+  // Displays the overlay again when its context no longer shows it.
+  void RestoreOverlay();
   static LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
 

@@ -5,6 +5,10 @@
 namespace {
 
 constexpr char kClassName[] = "QmToolTip2";
+// While shown, the tip looks this often whether its 3-D window moved or was
+// hidden.
+constexpr UINT_PTR kFollowTimer = 1;
+constexpr UINT kFollowMs = 50;
 
 bool RegisterTipClass() {
   static const bool registered = [] {
@@ -30,8 +34,12 @@ bool CToolTip2::CreateTip(HWND parent) {
   if (m_hWnd || !RegisterTipClass()) return m_hWnd != nullptr;
   m_parent = parent;
   m_font = CreateFont(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
-  m_hWnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST, kClassName, "", WS_POPUP, 0, 0, 0, 0,
-                          parent, nullptr, nullptr, nullptr);
+  // Owned by the 3-D window's top-level window, so it stays above that
+  // window only, not above other programs; transparent to the mouse, so
+  // clicks reach the view beneath.
+  const HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+  m_hWnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, kClassName, "", WS_POPUP, 0, 0, 0, 0,
+                          owner, nullptr, nullptr, nullptr);
   if (!m_hWnd) return false;
   SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CToolTip2::WindowProc));
@@ -80,9 +88,23 @@ bool CToolTip2::ShowAt(POINT point) {
 }
 
 void CToolTip2::HideTip() {
-  if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
+  if (m_hWnd) {
+    KillTimer(m_hWnd, kFollowTimer);
+    ShowWindow(m_hWnd, SW_HIDE);
+  }
   m_shown = false;
   m_point = POINT{-10, -10};
+}
+
+void CToolTip2::Follow() {
+  if (!m_shown || !m_parent) return;
+  if (!IsWindow(m_parent) || !IsWindowVisible(m_parent) || IsIconic(GetAncestor(m_parent, GA_ROOT))) {
+    HideTip();
+    return;
+  }
+  POINT origin{0, 0};
+  ClientToScreen(m_parent, &origin);
+  if (origin.x != m_origin.x || origin.y != m_origin.y) DrawTip(m_point.x, m_point.y);
 }
 
 void CToolTip2::Measure(HDC dc, int& textWidth, int& lineHeight) const {
@@ -106,11 +128,12 @@ void CToolTip2::DrawTip(int x, int y) {
   Measure(dc, textWidth, lineHeight);
   ReleaseDC(m_hWnd, dc);
   const RECT r = TipRect(POINT{x, y}, textWidth, lineHeight, static_cast<int>(m_lines.size()));
-  POINT origin{r.left + 1, r.top};
-  if (m_parent) ClientToScreen(m_parent, &origin);
-  SetWindowPos(m_hWnd, HWND_TOP, origin.x, origin.y, r.right - r.left, r.bottom - r.top,
+  m_origin = POINT{0, 0};
+  if (m_parent) ClientToScreen(m_parent, &m_origin);
+  SetWindowPos(m_hWnd, HWND_TOP, m_origin.x + r.left + 1, m_origin.y + r.top, r.right - r.left, r.bottom - r.top,
                SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
   InvalidateRect(m_hWnd, nullptr, FALSE);
+  SetTimer(m_hWnd, kFollowTimer, kFollowMs, nullptr);
 }
 
 void CToolTip2::Paint(HDC dc) {
@@ -142,6 +165,10 @@ LRESULT CToolTip2::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     HDC dc = BeginPaint(hwnd, &ps);
     if (dc) self->Paint(dc);
     EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (self && msg == WM_TIMER && wParam == kFollowTimer) {
+    self->Follow();
     return 0;
   }
   if (msg == WM_NCHITTEST) return HTTRANSPARENT;

@@ -2,8 +2,12 @@
 // A multi-line hover tip that a 3-D window shows beside the cursor, in the
 // system's tooltip colours, with its bottom edge at the point it is given
 // (in the owner's client pixels). The tip is a small tool window owned by
-// the 3-D window rather than a child of it: a child would be hidden under
-// the native OpenGL window, which nothing paints over.
+// the 3-D window's top-level window rather than a child of the 3-D window:
+// a child would be hidden under the native OpenGL window, which nothing
+// paints over. So that it still behaves like a child, the tip lets the
+// mouse through to the view, and a shown tip follows its 3-D window: it
+// moves when the window moves and is hidden when the window is hidden,
+// minimised or destroyed.
 #include "platform/win/Gdi.h"
 #include "platform/win/WinApi.h"
 
@@ -42,6 +46,8 @@ class CToolTip2 {
  private:
   static LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void DrawTip(int x, int y);
+  // Moves a shown tip after its 3-D window, or hides it with the window.
+  void Follow();
   void Paint(HDC dc);
   void Measure(HDC dc, int& textWidth, int& lineHeight) const;
 
@@ -51,5 +57,6 @@ class CToolTip2 {
   HWND m_hWnd = nullptr;
   bool m_shown = false;
   POINT m_point{0, 0};
+  POINT m_origin{0, 0};  // the parent's client origin on the screen when placed
   HFONT m_font = nullptr;
 };

@@ -33,7 +33,7 @@ class OverlayTextures : public OpenGl_Resource {
     if (context != nullptr && context->IsValid()) {
       for (const auto& [key, name] : m_names) {
         const GLuint n = name;
-        glDeleteTextures(1, &n);
+        if (n != 0) glDeleteTextures(1, &n);
       }
     }
     m_names.clear();
@@ -142,8 +142,10 @@ unsigned int OverlayPass::Texture(const std::string& key, const std::function<un
   if (textures == nullptr) return 0;
   auto it = textures->m_names.find(key);
   if (it != textures->m_names.end()) return it->second;
+  // A failure is kept as well: a file that does not load is not read again
+  // on every frame.
   const unsigned int name = make ? make() : 0;
-  if (name != 0) textures->m_names.emplace(key, name);
+  textures->m_names.emplace(key, name);
   return name;
 }
 
@@ -173,8 +175,12 @@ void ViewOverlay::Compute(const Handle(PrsMgr_PresentationManager) &, const Hand
 Handle(ViewOverlay) ViewOverlay::Attach(const Handle(AIS_InteractiveContext) & context, const Handle(V3d_View) & view,
                                         OverlayCallback callback) {
   Handle(ViewOverlay) overlay = new ViewOverlay(view, std::move(callback));
-  context->Display(overlay, 0, -1, false);
+  Show(context, overlay);
   return overlay;
+}
+
+void ViewOverlay::Show(const Handle(AIS_InteractiveContext) & context, const Handle(ViewOverlay) & overlay) {
+  context->Display(overlay, 0, -1, false);
 }
 
 void ViewOverlay::Detach(const Handle(AIS_InteractiveContext) & context, const Handle(ViewOverlay) & overlay) {

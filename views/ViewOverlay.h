@@ -31,7 +31,7 @@ class OverlayPass {
 
   // A texture of this OpenGL context, made by `make` on the first request
   // of `key` in the context and deleted with the context. 0 when `make`
-  // gave 0 (asked again next time).
+  // gave 0, which is kept too: `make` runs once per key and context.
   unsigned int Texture(const std::string& key, const std::function<unsigned int()>& make) const;
   // The texture of an overlay bitmap file (CLUMOGL::MakeTexture).
   unsigned int BitmapTexture(const std::string& path) const;
@@ -56,6 +56,9 @@ class ViewOverlay : public AIS_InteractiveObject {
   // Displays the overlay of `view` in the context (shown in that view only).
   static Handle(ViewOverlay)
       Attach(const Handle(AIS_InteractiveContext) & context, const Handle(V3d_View) & view, OverlayCallback callback);
+  // Displays an overlay made by Attach again, after its context removed it
+  // (AIS_InteractiveContext::RemoveAll).
+  static void Show(const Handle(AIS_InteractiveContext) & context, const Handle(ViewOverlay) & overlay);
   // Removes it again.
   static void Detach(const Handle(AIS_InteractiveContext) & context, const Handle(ViewOverlay) & overlay);
 

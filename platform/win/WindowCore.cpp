@@ -182,6 +182,9 @@ Qt::WindowFlags TopLevelFlags(DWORD style, DWORD ex) {
   if ((style & WS_CAPTION) != WS_CAPTION) f |= Qt::FramelessWindowHint;
   if (ex & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
   if (ex & WS_EX_NOACTIVATE) f |= Qt::WindowDoesNotAcceptFocus;
+  // A transparent top-level window lets the mouse through to what lies
+  // beneath it, whichever program that is.
+  if (ex & WS_EX_TRANSPARENT) f |= Qt::WindowTransparentForInput;
   return f;
 }
 

@@ -1,10 +1,13 @@
-// The hover tip: text split, placement against the point, show and hide.
+// The hover tip: text split, placement against the point, show and hide,
+// and how it follows the 3-D window that shows it.
 #include "views/ToolTip2.h"
+#include "RunUntil.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <functional>
 
 namespace {
 
@@ -122,6 +125,99 @@ TEST_F(ToolTip2Window, ShowAtRepeatsOnlyForANewPoint) {
   EXPECT_EQ(m_tip.GetPoint().y, -10);
   EXPECT_FALSE(m_tip.ShowAt(POINT{-10, -10}));
   EXPECT_TRUE(m_tip.ShowAt(POINT{0, 0}));
+}
+
+// A tip shown by a 3-D window that is a child of a frame, as the views are.
+class ToolTip2InFrame : public ToolTip2Window {
+ protected:
+  void SetUp() override {
+    m_frame = CreateWindowEx(0, "QmTipParent", "", WS_POPUP | WS_VISIBLE, 100, 50, 400, 300, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(m_frame, nullptr);
+    m_view = CreateWindowEx(0, "QmTipParent", "", WS_CHILD | WS_VISIBLE, 20, 30, 200, 150, m_frame, nullptr, nullptr,
+                            nullptr);
+    ASSERT_NE(m_view, nullptr);
+    ASSERT_TRUE(m_tip.CreateTip(m_view));
+    m_tip.SetText("Bolt");
+    ASSERT_TRUE(m_tip.ShowAt(POINT{40, 100}));
+  }
+  void TearDown() override { DestroyWindow(m_frame); }
+
+  // The screen position of the tip's left edge for the current place of the
+  // view.
+  int ExpectedLeft() {
+    POINT origin{0, 0};
+    ClientToScreen(m_view, &origin);
+    return origin.x + 40 + 6;
+  }
+  int TipLeft() {
+    RECT r;
+    GetWindowRect(m_tip.GetSafeHwnd(), &r);
+    return r.left;
+  }
+
+  HWND m_frame = nullptr;
+  HWND m_view = nullptr;
+};
+
+// Owned by the frame, not stay-on-top over the whole desktop, transparent
+// to the mouse.
+TEST_F(ToolTip2InFrame, IsAToolWindowOfTheFrameThatTheMousePassesThrough) {
+  const HWND tip = m_tip.GetSafeHwnd();
+  EXPECT_EQ(GetWindow(tip, GW_OWNER), m_frame);
+  EXPECT_EQ(GetParent(tip), m_frame);
+  const LONG_PTR ex = GetWindowLongPtr(tip, GWL_EXSTYLE);
+  EXPECT_EQ(ex & WS_EX_TOPMOST, 0);
+  EXPECT_NE(ex & WS_EX_TRANSPARENT, 0);
+  EXPECT_NE(ex & WS_EX_NOACTIVATE, 0);
+  EXPECT_EQ(GetWindowLongPtr(tip, GWL_STYLE) & WS_CHILD, 0);
+}
+
+TEST_F(ToolTip2InFrame, MovesWithTheFrameAndWithTheView) {
+  EXPECT_EQ(TipLeft(), 100 + 20 + 40 + 6);
+  MoveWindow(m_frame, 300, 120, 400, 300, TRUE);
+  EXPECT_TRUE(qmtest::RunUntil(m_frame, [&] { return TipLeft() == ExpectedLeft(); }));
+  EXPECT_EQ(TipLeft(), 300 + 20 + 40 + 6);
+  RECT r;
+  GetWindowRect(m_tip.GetSafeHwnd(), &r);
+  EXPECT_EQ(r.bottom, 120 + 30 + 100);
+
+  MoveWindow(m_view, 60, 30, 200, 150, TRUE);
+  EXPECT_TRUE(qmtest::RunUntil(m_frame, [&] { return TipLeft() == ExpectedLeft(); }));
+  EXPECT_EQ(TipLeft(), 300 + 60 + 40 + 6);
+  EXPECT_TRUE(m_tip.IsShown());
+  EXPECT_TRUE(IsWindowVisible(m_tip.GetSafeHwnd()));
+}
+
+// Whatever takes the view off the screen takes the tip with it; the next
+// ShowAt shows it again.
+TEST_F(ToolTip2InFrame, HidesWithTheView) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND frame, HWND view)> hide, show;
+  };
+  const Case cases[] = {
+      {"view hidden", [](HWND, HWND view) { ShowWindow(view, SW_HIDE); },
+       [](HWND, HWND view) { ShowWindow(view, SW_SHOW); }},
+      {"frame hidden", [](HWND frame, HWND) { ShowWindow(frame, SW_HIDE); },
+       [](HWND frame, HWND) { ShowWindow(frame, SW_SHOW); }},
+      {"frame minimised", [](HWND frame, HWND) { ShowWindow(frame, SW_MINIMIZE); },
+       [](HWND frame, HWND) { ShowWindow(frame, SW_RESTORE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_tip.IsShown());
+    c.hide(m_frame, m_view);
+    EXPECT_TRUE(qmtest::RunUntil(m_frame, [&] { return !IsWindowVisible(m_tip.GetSafeHwnd()); }));
+    EXPECT_FALSE(m_tip.IsShown());
+    c.show(m_frame, m_view);
+    qm::win::PumpMessages();
+    EXPECT_TRUE(m_tip.ShowAt(POINT{40, 100}));
+    EXPECT_TRUE(IsWindowVisible(m_tip.GetSafeHwnd()));
+  }
+  DestroyWindow(m_view);
+  EXPECT_TRUE(qmtest::RunUntil(m_frame, [&] { return !IsWindowVisible(m_tip.GetSafeHwnd()); }));
+  EXPECT_FALSE(m_tip.IsShown());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The 3-D window base on the X display (Qt's xcb platform): a view in a
 // native child window, its size, its overlay with bars, progress and text.
 #include "BmpFixtures.h"
+#include "RunUntil.h"
 #include "TempDir.h"
+#include "XPointer.h"
 #include "platform/win/WinApi.h"
 #include "views/GLMenuBar.h"
 #include "views/GLProgressBar.h"
@@ -22,8 +24,25 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdlib>
+#include <functional>
 
 namespace {
+
+// A 3-D window that notes the left-button presses it receives.
+class ClickCountingView : public qm::OcctViewWindow {
+ public:
+  int clicks = 0;
+  POINT lastClick{-1, -1};
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_LBUTTONDOWN) {
+      ++clicks;
+      lastClick = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    }
+    return OcctViewWindow::WindowProc(msg, wParam, lParam);
+  }
+};
 
 class ViewWindowTest : public testing::Test {
  protected:
@@ -77,10 +96,38 @@ class ViewWindowTest : public testing::Test {
     m_window.View()->FitAll(0.2, false);
   }
 
+  // Shows a two-line tip of the view at (60, 100); its screen rectangle.
+  RECT ShowTip(CToolTip2& tip) {
+    EXPECT_TRUE(tip.CreateTip(m_window.GetSafeHwnd()));
+    tip.SetText("Pump body\nSteel");
+    EXPECT_TRUE(tip.ShowAt(POINT{60, 100}));
+    RECT r;
+    GetWindowRect(tip.GetSafeHwnd(), &r);
+    return r;
+  }
+
+  // Waits until the tip's background shows on the screen at its rectangle
+  // r, redrawing the view at every look (three redraws at least), and
+  // returns the last picture of it. Windows are mapped in the X server's
+  // own time.
+  QImage GrabShownTip(const RECT& r) {
+    const COLORREF bk = GetSysColor(COLOR_INFOBK);
+    QImage shot;
+    int looks = 0;
+    qmtest::RunUntil(m_frame, [&] {
+      m_window.Redraw();
+      shot =
+          QGuiApplication::primaryScreen()->grabWindow(0, r.left, r.top, r.right - r.left, r.bottom - r.top).toImage();
+      return ++looks >= 3 && !shot.isNull() &&
+             shot.pixelColor(shot.width() - 3, shot.height() - 3).red() == GetRValue(bk);
+    });
+    return shot;
+  }
+
   Handle(V3d_Viewer) m_viewer;
   Handle(AIS_InteractiveContext) m_context;
   HWND m_frame = nullptr;
-  qm::OcctViewWindow m_window;
+  ClickCountingView m_window;
 };
 
 TEST_F(ViewWindowTest, ShowsTheModelAndFollowsTheWindowSize) {
@@ -218,20 +265,17 @@ TEST_F(ViewWindowTest, OverlayColoursOnScreenAndCylinder) {
   });
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);
-  // The window is mapped by the X server in its own time: redraw until the
-  // picture is on the screen (at most about two seconds).
+  // The window is mapped by the X server in its own time, and another
+  // connection's frame may still be on its way to the screen: wait for the
+  // picture.
   QImage shot;
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    m_window.View()->Redraw();
-    qm::win::PumpMessages();
+  qmtest::RunUntil(m_frame, [&] {
+    m_window.Redraw();
     shot = screen->grabWindow(static_cast<WId>(qm::win::GetNativeWindowId(m_window.GetSafeHwnd()))).toImage();
-    // Another connection's frame may still be on its way to the screen.
-    if (!shot.isNull() && std::abs(shot.pixelColor(10, 150).red() - 200) <= 2 &&
-        shot.pixelColor(100, 80).blue() > 100 && shot.pixelColor(180, 90).green() == 255 &&
-        shot.pixelColor(50, 20).green() == 255)
-      break;
-    ::Sleep(50);
-  }
+    return !shot.isNull() && std::abs(shot.pixelColor(10, 150).red() - 200) <= 2 &&
+           shot.pixelColor(100, 80).blue() > 100 && shot.pixelColor(180, 90).green() == 255 &&
+           shot.pixelColor(50, 20).green() == 255;
+  });
   ASSERT_EQ(shot.width(), 200);
   ASSERT_EQ(shot.height(), 160);
   const QColor quad = shot.pixelColor(10, 150);
@@ -254,27 +298,14 @@ TEST_F(ViewWindowTest, HoverTipShowsOverTheView) {
   ShowBox(Quantity_Color(0, 0, 1, Quantity_TOC_sRGB));
   m_window.View()->Redraw();
   CToolTip2 tip;
-  ASSERT_TRUE(tip.CreateTip(m_window.GetSafeHwnd()));
-  tip.SetText("Pump body\nSteel");
-  ASSERT_TRUE(tip.ShowAt(POINT{60, 100}));
-  RECT r;
-  GetWindowRect(tip.GetSafeHwnd(), &r);
+  const RECT r = ShowTip(tip);
   POINT origin{0, 0};
   ClientToScreen(m_window.GetSafeHwnd(), &origin);
   EXPECT_EQ(r.left, origin.x + 60 + 6);
   EXPECT_EQ(r.bottom, origin.y + 100);
   const COLORREF bk = GetSysColor(COLOR_INFOBK);
-  // The view drawing again does not cover the tip. Windows are mapped in
-  // the X server's own time, so look again for a while.
-  QImage shot;
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    m_window.View()->Redraw();
-    qm::win::PumpMessages();
-    shot = QGuiApplication::primaryScreen()->grabWindow(0, r.left, r.top, r.right - r.left, r.bottom - r.top).toImage();
-    if (attempt >= 2 && !shot.isNull() && shot.pixelColor(shot.width() - 3, shot.height() - 3).red() == GetRValue(bk))
-      break;
-    ::Sleep(50);
-  }
+  // The view drawing again does not cover the tip.
+  const QImage shot = GrabShownTip(r);
   ASSERT_FALSE(shot.isNull());
   const QColor inside = shot.pixelColor(shot.width() - 3, shot.height() - 3);
   EXPECT_EQ(inside.red(), GetRValue(bk));
@@ -287,21 +318,92 @@ TEST_F(ViewWindowTest, HoverTipShowsOverTheView) {
   EXPECT_FALSE(IsWindowVisible(tip.GetSafeHwnd()));
 }
 
+// A click on the tip goes to the view beneath it, as the X server
+// delivers it: the tip is transparent to the mouse.
+TEST_F(ViewWindowTest, ClicksGoThroughTheHoverTipToTheView) {
+  CToolTip2 tip;
+  const RECT r = ShowTip(tip);
+  ASSERT_FALSE(GrabShownTip(r).isNull());  // on the screen, so it could catch the click
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ASSERT_TRUE(qmtest::ClickOnScreen(centre.x, centre.y)) << "no XTEST extension on the display";
+  EXPECT_TRUE(qmtest::RunUntil(m_frame, [&] { return m_window.clicks > 0; }));
+  POINT client = centre;
+  ScreenToClient(m_window.GetSafeHwnd(), &client);
+  EXPECT_EQ(m_window.lastClick.x, client.x);
+  EXPECT_EQ(m_window.lastClick.y, client.y);
+}
+
+// Every model reload removes all objects of the context; the overlay is
+// displayed again at the next redraw, whichever way the window redraws.
+TEST_F(ViewWindowTest, OverlayOutlivesTheContextRemovingAll) {
+  ShowBox(Quantity_Color(0, 0, 1, Quantity_TOC_sRGB));
+  int passes = 0;
+  m_window.SetOverlay(m_context, [&](const qm::OverlayPass&) { ++passes; });
+  struct Case {
+    const char* name;
+    std::function<void()> redraw;
+  };
+  Image_PixMap image;
+  const Case cases[] = {
+      {"picture", [&] { ASSERT_TRUE(m_window.RenderToImage(image)); }},
+      {"redraw", [&] { m_window.Redraw(); }},
+      {"paint message",
+       [&] {
+         InvalidateRect(m_window.GetSafeHwnd(), nullptr, FALSE);
+         UpdateWindow(m_window.GetSafeHwnd());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_context->RemoveAll(false);
+    ShowBox(Quantity_Color(0, 0, 1, Quantity_TOC_sRGB));
+    passes = 0;
+    c.redraw();
+    EXPECT_GE(passes, 1);
+  }
+}
+
+// A texture is made once per context, and so is a failed one: a file that
+// does not load is not read again on every frame.
+TEST_F(ViewWindowTest, TexturesAreMadeOncePerContextEvenWhenTheyFail) {
+  int goodMade = 0, badMade = 0;
+  unsigned int good = 0;
+  m_window.SetOverlay(m_context, [&](const qm::OverlayPass& pass) {
+    good = pass.Texture("good", [&] {
+      ++goodMade;
+      GLuint name = 0;
+      glGenTextures(1, &name);
+      return static_cast<unsigned int>(name);
+    });
+    EXPECT_EQ(pass.Texture("bad",
+                           [&] {
+                             ++badMade;
+                             return 0u;
+                           }),
+              0u);
+  });
+  Image_PixMap image;
+  for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(m_window.RenderToImage(image));
+  EXPECT_NE(good, 0u);
+  EXPECT_EQ(goodMade, 1);
+  EXPECT_EQ(badMade, 1);
+}
+
 // The window paints its view when it is shown, without a redraw call.
 TEST_F(ViewWindowTest, PaintsWhenShown) {
   m_window.View()->SetBackgroundColor(Quantity_Color(1, 0, 0, Quantity_TOC_sRGB));
   ShowWindow(m_window.GetSafeHwnd(), SW_HIDE);
   qm::win::PumpMessages();
   ShowWindow(m_window.GetSafeHwnd(), SW_SHOW);
+  // Nothing here redraws: the window's own paint after the X server
+  // exposed it must bring the picture.
   QImage shot;
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    qm::win::PumpMessages();
+  qmtest::RunUntil(m_frame, [&] {
     shot = QGuiApplication::primaryScreen()
                ->grabWindow(static_cast<WId>(qm::win::GetNativeWindowId(m_window.GetSafeHwnd())))
                .toImage();
-    if (!shot.isNull() && shot.pixelColor(5, 5).red() == 255) break;
-    ::Sleep(50);
-  }
+    return !shot.isNull() && shot.pixelColor(5, 5).red() == 255;
+  });
   ASSERT_FALSE(shot.isNull());
   EXPECT_EQ(shot.pixelColor(5, 5).red(), 255);
   EXPECT_EQ(shot.pixelColor(5, 5).green(), 0);
