@@ -38,6 +38,7 @@ void AssemblyModel::Init() {
   m_frame = 0;
   m_explodeCounter = 0;
   m_hasExplodedView = 0;
+  m_explodeSavedState.clear();
 }
 
 void AssemblyModel::Clear() {

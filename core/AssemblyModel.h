@@ -242,4 +242,7 @@ class AssemblyModel {
   int m_frame = 0;
   int m_explodeCounter = 0;
   int m_hasExplodedView = 0;
+  // The assembly state saved on entering the exploded view, until it is
+  // left; empty otherwise.
+  std::string m_explodeSavedState;
 };

@@ -36,39 +36,49 @@ bool WriteAssemblyState(const AssemblyModel& model, const std::string& path) {
 }
 
 namespace {
+
 void Report(const char* key, const std::string& id) {
   qm::ShowSystemMessage(qm::FormatText(g_langText.GetValueNoMark("AssemblyDoc", key), id));
 }
+
+// Applies the numbered sections "<prefix>1", "<prefix>2", ... up to the count
+// of the key in GENERAL. The sections run without gaps: the first one missing
+// ends the list with one message, however many the count claims.
+template <class Apply>
+void ReadSections(const CIniFile& state, const char* countKey, const std::string& prefix, const char* missingKey,
+                  Apply apply) {
+  long long count = state.GetValueI("GENERAL", countKey);
+  for (long long i = 1; i <= count; ++i) {
+    std::string section = prefix + std::to_string(i);
+    if (state.FindKey(section) < 0) {
+      Report(missingKey, section);
+      return;
+    }
+    std::string id = state.GetValue(section, "ID");
+    if (!apply(section, id)) Report(missingKey, id);
+  }
+}
+
 }  // namespace
 
 void ReadAssemblyState(AssemblyModel& model, const CIniFile& state, bool refresh) {
-  int parts = state.GetValueI("GENERAL", "PARTNUM");
-  for (int i = 1; i <= parts; ++i) {
-    std::string section = "PART" + std::to_string(i);
-    std::string id = state.GetValue(section, "ID");
+  ReadSections(state, "PARTNUM", "PART", "TIP49", [&](const std::string& section, const std::string& id) {
     KVT::ModelPart* part = model.FindPart(id);
-    if (!part) {
-      Report("TIP49", id);
-      continue;
-    }
+    if (!part) return false;
     part->SHOW = state.GetValueI(section, "SHOW");
     part->ANIMSHOW = state.GetValueI(section, "ANIMSHOW");
     part->ASSEMBLED = state.GetValueI(section, "ASSEMBLED");
     part->CandidateFlag = part->ASSEMBLED == 0 ? 1 : 0;
-  }
-  int comps = state.GetValueI("GENERAL", "COMPNUM");
-  for (int i = 1; i <= comps; ++i) {
-    std::string section = "COMP" + std::to_string(i);
-    std::string id = state.GetValue(section, "ID");
+    return true;
+  });
+  ReadSections(state, "COMPNUM", "COMP", "TIP50", [&](const std::string& section, const std::string& id) {
     KVT::Component* comp = model.FindComponentById(id);
-    if (!comp) {
-      Report("TIP50", id);
-      continue;
-    }
+    if (!comp) return false;
     comp->DONE = state.GetValueI(section, "DONE");
     comp->ASSEMBLED = state.GetValueI(section, "ASSEMBLED");
     comp->CandidateFlag = comp->ASSEMBLED == 0 ? 1 : 0;
-  }
+    return true;
+  });
   std::string current = state.GetValue("GENERAL", "CURRCOMP");
   if (current == "NULL") {
     model.m_currentComponent = nullptr;
@@ -101,6 +111,13 @@ void SaveExplodeState(const AssemblyModel& model, const std::string& fileName) {
   std::string path = ExplodeStatePath(fileName);
   std::remove(path.c_str());
   WriteAssemblyState(model, path);
+}
+
+bool ReadAssemblyStateText(AssemblyModel& model, const std::string& text, bool refresh) {
+  CIniFile state;
+  if (!state.ReadFromBytes(text)) return false;
+  ReadAssemblyState(model, state, refresh);
+  return true;
 }
 
 bool LoadExplodeState(AssemblyModel& model, const std::string& fileName, bool refresh) {

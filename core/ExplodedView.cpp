@@ -1,6 +1,6 @@
 // The exploded view: every part shown and spread out along its exploded-view
-// path. The assembly state in progress is kept in the user data folder while
-// the view is shown and comes back when it is left.
+// path. The assembly state in progress is kept in memory and in the user
+// data folder while the view is shown and comes back when it is left.
 #include "core/AssemblyModel.h"
 #include "core/AssemblyState.h"
 #include "core/GlobalInfor.h"
@@ -36,6 +36,9 @@ int AssemblyModel::ExplodeFrames() const {
 void AssemblyModel::ToggleExplodedView(bool on) {
   HideTools();
   if (on) {
+    // The state is kept in memory too: a file that cannot be written must
+    // not lose the assembly.
+    m_explodeSavedState = AssemblyStateText(*this);
     SaveExplodeState(*this, kExplodeStateFile);
     m_explodeCounter = 0;
     for (KVT::ModelPart* part : m_parts)
@@ -44,7 +47,11 @@ void AssemblyModel::ToggleExplodedView(bool on) {
     return;
   }
 
-  if (!LoadExplodeState(*this, kExplodeStateFile, true)) {
+  std::string saved;
+  saved.swap(m_explodeSavedState);
+  bool restored =
+      saved.empty() ? LoadExplodeState(*this, kExplodeStateFile, true) : ReadAssemblyStateText(*this, saved, true);
+  if (!restored) {
     for (KVT::Component* comp : m_components) DisplayComponent(comp, false, false);
     for (KVT::ModelPart* part : m_parts) DisplayObject(part, false, false);
   }

@@ -20,13 +20,18 @@ struct State : ::testing::Test {
 
   void SetUp() override {
     previous = qm::SetSystemMessageHandler([this](const std::string& t) { boxes.push_back(t); });
-    lib = new KVT::LibraryPart("BOLT", "Bolt", "", "", TopoDS_Shape(), 0, 0);
-    model.m_libraryParts.push_back(lib);
-    auto* p1 = new KVT::ModelPart("Bolt*1", "Bolt_1", "", nullptr, 0, 0, lib);
-    auto* p2 = new KVT::ModelPart("Nut", "Nut", "", nullptr, 0, 0, lib);
-    model.m_parts = {p1, p2};
-    model.m_components = {new KVT::Component("Frame", "Frame", "", nullptr, {p2})};
-    p2->m_owner = model.m_components[0];
+    lib = Build(model);
+  }
+  // Two parts of one library part, the second in a component.
+  static KVT::LibraryPart* Build(AssemblyModel& m) {
+    auto* library = new KVT::LibraryPart("BOLT", "Bolt", "", "", TopoDS_Shape(), 0, 0);
+    m.m_libraryParts.push_back(library);
+    auto* p1 = new KVT::ModelPart("Bolt*1", "Bolt_1", "", nullptr, 0, 0, library);
+    auto* p2 = new KVT::ModelPart("Nut", "Nut", "", nullptr, 0, 0, library);
+    m.m_parts = {p1, p2};
+    m.m_components = {new KVT::Component("Frame", "Frame", "", nullptr, {p2})};
+    p2->m_owner = m.m_components[0];
+    return library;
   }
   void TearDown() override { qm::SetSystemMessageHandler(previous); }
 };
@@ -69,13 +74,46 @@ TEST_F(State, RoundTripWithIdsInOtherCaseAndRefresh) {
   EXPECT_EQ(env.frame.counts["BOLT"], 1);
   EXPECT_EQ(env.frame.counts["Frame"], 1);
 
-  // Written back and read again it gives the same text.
+  // Written and read into a model that never held the state, it gives the
+  // same text: every field is written and read.
   std::string text = AssemblyStateText(model);
-  AssemblyModel* same = &model;
-  CIniFile again;
-  again.ReadFromBytes(text);
-  ReadAssemblyState(*same, again, false);
-  EXPECT_EQ(AssemblyStateText(model), text);
+  AssemblyModel fresh;
+  Build(fresh);
+  ASSERT_NE(AssemblyStateText(fresh), text);
+  ASSERT_TRUE(ReadAssemblyStateText(fresh, text, false));
+  EXPECT_EQ(AssemblyStateText(fresh), text);
+  EXPECT_EQ(fresh.m_currentComponent, fresh.m_components[0]);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(State, TheFirstMissingSectionEndsItsListWithOneMessage) {
+  struct Case {
+    const char* name;
+    std::string general;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"parts claimed beyond the sections", "PARTNUM=200000\nCOMPNUM=1\n", {"TIP49 PART2||"}},
+      {"the largest part count", "PARTNUM=2147483647\nCOMPNUM=1\n", {"TIP49 PART2||"}},
+      {"components claimed beyond the sections", "PARTNUM=1\nCOMPNUM=200000\n", {"TIP50 COMP2||"}},
+      {"the largest component count", "PARTNUM=1\nCOMPNUM=2147483647\n", {"TIP50 COMP2||"}},
+      {"both", "PARTNUM=2147483647\nCOMPNUM=2147483647\n", {"TIP49 PART2||", "TIP50 COMP2||"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    for (KVT::ModelPart* p : model.m_parts) p->ASSEMBLED = 0;
+    model.m_components[0]->DONE = 0;
+    CIniFile file;
+    file.ReadFromBytes("[GENERAL]\n" + c.general + "CURRCOMP=NULL\n[PART1]\nID=Bolt*1\nASSEMBLED=1\n" +
+                       "[PART3]\nID=Nut\nASSEMBLED=1\n[COMP1]\nID=Frame\nDONE=1\n[COMP3]\nID=Frame\nDONE=0\n");
+    ReadAssemblyState(model, file, false);
+    EXPECT_EQ(boxes, c.boxes);
+    // What stands before the gap applies, nothing after it.
+    EXPECT_EQ(model.m_parts[0]->ASSEMBLED, 1);
+    EXPECT_EQ(model.m_parts[1]->ASSEMBLED, 0);
+    EXPECT_EQ(model.m_components[0]->DONE, 1);
+  }
 }
 
 TEST_F(State, UnknownIdsAreReportedOnceEachAndTheRestApplies) {

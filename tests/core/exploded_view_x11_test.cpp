@@ -164,6 +164,21 @@ TEST_F(ExplodedView, OnAndOffRestoresAPartlyAssembledState) {
   EXPECT_EQ(frame.assembled[Part("cover")->m_name], 0);
 }
 
+TEST_F(ExplodedView, AStateFileThatCannotBeWrittenLosesNothing) {
+  PartlyAssemble();
+  Snapshot before = Take();
+  // A folder stands where the state file would go: it can be neither
+  // removed nor written.
+  std::filesystem::create_directories(StateFile() + "/held");
+  model->ToggleExplodedView(true);
+  ASSERT_TRUE(std::filesystem::is_directory(StateFile()));
+  model->ShowStaticExplosion();
+  model->ToggleExplodedView(false);
+  EXPECT_EQ(Take(), before);
+  ExpectAllInPlace();
+  EXPECT_EQ(frame.Of("ExhaustLibrary").size(), 1u);
+}
+
 TEST_F(ExplodedView, LeavingRecomputesTheAllComponentsDoneFlag) {
   // Every component built: top-level placement is allowed.
   for (KVT::Component* c : model->m_components) {
@@ -179,9 +194,10 @@ TEST_F(ExplodedView, LeavingRecomputesTheAllComponentsDoneFlag) {
   EXPECT_EQ(model->m_components.front()->DONE, 1);
   EXPECT_EQ(model->m_allComponentsDone, 1);
 
-  // Without a saved state the flag follows the state left on the page.
-  model->ToggleExplodedView(true);
+  // Without a saved state (left without having entered, as a model reload
+  // does) the flag follows the state left on the page.
   std::filesystem::remove(StateFile());
+  for (KVT::ModelPart* p : model->m_parts) model->DisplayObject(p, true, false);
   model->m_components.front()->DONE = 0;
   model->m_allComponentsDone = 1;
   model->ToggleExplodedView(false);
