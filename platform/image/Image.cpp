@@ -263,6 +263,7 @@ bool DecodeDibAt(const std::uint8_t* base, std::size_t total, std::size_t at, st
     pos += bytes;
   }
 
+  if (pixelOffset && pixelOffset < at + pos) return out.Fail("pixels overlap the headers");
   std::size_t pixels = pixelOffset ? pixelOffset : at + pos;
   std::size_t srcStride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
   std::size_t colourBytes = srcStride * static_cast<std::size_t>(height);

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include "platform/image/Image.h"
 
@@ -24,7 +26,12 @@ void OnJpegError(j_common_ptr cinfo) {
   std::longjmp(err->jump, 1);
 }
 
-void OnJpegMessage(j_common_ptr, int) {}
+// Warnings (level -1) go on decoding, except the end of the data before the
+// end of the picture: libjpeg would fill the missing rows with grey, and a
+// truncated file is refused like any damaged one.
+void OnJpegMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnJpegError(cinfo);
+}
 
 struct JpegState {
   jpeg_decompress_struct cinfo;

@@ -48,6 +48,15 @@ TEST(ImageBmp, Reads24BitBottomUpAndTopDownWithPaddedRows) {
   }
 }
 
+TEST(ImageBmp, PixelsStartWhereTheFileHeaderSays) {
+  std::string file = MakeBmpFile(MakeDib(3, 2, 24, Pattern));
+  file.insert(54, std::string(10, '\x7F'));  // a gap between the headers and the pixels
+  file[10] = 64;
+  Image img;
+  ASSERT_TRUE(img.Decode(file, qm::kImageFormatBmp));
+  ExpectPattern(img, 3, 2, false);
+}
+
 TEST(ImageBmp, Reads32BitWithoutAlphaMaskAsOpaque) {
   Image img;
   ASSERT_TRUE(img.Decode(MakeBmpFile(MakeDib(4, 2, 32, Pattern)), qm::kImageFormatBmp));
@@ -108,6 +117,10 @@ TEST(ImageBmp, RefusesDamagedOrOversizedFiles) {
   std::string badOffset = good;
   badOffset[10] = static_cast<char>(0xFF);
   badOffset[11] = static_cast<char>(0xFF);
+  std::string intoHeader = good;
+  intoHeader[10] = 30;  // pixels said to start inside the info header
+  std::string tallTopDown = good;
+  for (int i = 22; i < 26; ++i) tallTopDown[i] = i == 25 ? static_cast<char>(0x80) : 0;  // height -2^31
   struct Case {
     const char* what;
     std::string bytes;
@@ -119,6 +132,8 @@ TEST(ImageBmp, RefusesDamagedOrOversizedFiles) {
       {"negative width", negWidth},
       {"compressed", rle},
       {"pixel offset past the end", badOffset},
+      {"pixel offset inside the headers", intoHeader},
+      {"top-down height beyond bounds", tallTopDown},
       {"not a bitmap", "GIF89a......................................."},
   };
   for (const auto& c : cases) {

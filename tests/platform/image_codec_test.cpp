@@ -36,17 +36,6 @@ TEST(ImagePng, ReadsRgbAndRgbaExactly) {
   }
 }
 
-TEST(ImagePng, RefusesDamagedData) {
-  std::string png = MakePng(4, 4, true, Pattern);
-  std::string badCrc = png;
-  badCrc[20] ^= 0x55;  // inside the header chunk
-  for (const std::string& bytes : {png.substr(0, 8), png.substr(0, 40), badCrc, std::string(100, 'x')}) {
-    Image img;
-    EXPECT_FALSE(img.Decode(bytes, qm::kImageFormatPng));
-    EXPECT_FALSE(img.IsValid());
-  }
-}
-
 TEST(ImageJpeg, ReadsColourAndGreyPictures) {
   auto blocks = [](int x, int y) {
     return x < 8 ? Rgba{250, 10, 10, 255} : (y < 8 ? Rgba{10, 250, 10, 255} : Rgba{10, 10, 250, 255});
@@ -75,15 +64,6 @@ TEST(ImageJpeg, ReadsColourAndGreyPictures) {
   EXPECT_NEAR(GetRValue(g), 128, 2);
   EXPECT_EQ(GetRValue(g), GetGValue(g));
   EXPECT_EQ(GetGValue(g), GetBValue(g));
-}
-
-TEST(ImageJpeg, RefusesTruncatedData) {
-  std::string jpg = MakeJpeg(16, 16, Pattern);
-  for (const std::string& bytes : {jpg.substr(0, 3), jpg.substr(0, 20), std::string("\xFF\xD8\xFF\x00garbage", 11)}) {
-    Image img;
-    EXPECT_FALSE(img.Decode(bytes, qm::kImageFormatJpg));
-    EXPECT_FALSE(img.IsValid());
-  }
 }
 
 TEST(ImageGif, ReadsFirstFrameWithTransparentColour) {
@@ -121,12 +101,45 @@ TEST(ImageGif, PlacesAFrameOnItsLogicalScreen) {
   EXPECT_EQ(img.GetPixelColor(0, 0), RGB(0, 0, 0));
 }
 
-TEST(ImageGif, RefusesTruncatedData) {
+// Damaged and cut-off pictures of every codec, the format named or detected:
+// a refusal gives an empty picture, never a partly grey one.
+TEST(ImageCodecs, RefuseDamagedAndTruncatedData) {
+  std::string png = MakePng(4, 4, true, Pattern);
+  std::string badCrc = png;
+  badCrc[20] ^= 0x55;  // inside the header chunk
+  std::string jpg = MakeJpeg(64, 64, [](int x, int y) {
+    return Rgba{static_cast<std::uint8_t>(x * 37 ^ y * 11), static_cast<std::uint8_t>(x * y), 90, 255};
+  });
+  std::size_t scan = jpg.find("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
   std::string gif = MakeGif(3, 2, {{1, 1, 1, 255}, {2, 2, 2, 255}}, {0, 1, 0, 1, 0, 1});
-  for (const std::string& bytes : {gif.substr(0, 6), gif.substr(0, 13), gif.substr(0, gif.size() - 6)}) {
+  struct Case {
+    const char* what;
+    int format;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"PNG signature only", qm::kImageFormatPng, png.substr(0, 8)},
+      {"PNG cut in its header", qm::kImageFormatPng, png.substr(0, 40)},
+      {"PNG header with a wrong CRC", qm::kImageFormatPng, badCrc},
+      {"PNG that is no PNG", qm::kImageFormatPng, std::string(100, 'x')},
+      {"JPEG magic only", qm::kImageFormatJpg, jpg.substr(0, 3)},
+      {"JPEG cut in its header", qm::kImageFormatJpg, jpg.substr(0, 20)},
+      {"JPEG garbage after the first marker", qm::kImageFormatJpg, std::string("\xFF\xD8\xFF\x00garbage", 11)},
+      {"JPEG cut in its scan", qm::kImageFormatJpg, jpg.substr(0, scan + (jpg.size() - scan) / 2)},
+      {"JPEG cut in its scan, format detected", qm::kImageFormatUnknown, jpg.substr(0, scan + 40)},
+      {"JPEG without its end marker", qm::kImageFormatJpg, jpg.substr(0, jpg.size() - 2)},
+      {"GIF signature only", qm::kImageFormatGif, gif.substr(0, 6)},
+      {"GIF cut in its screen descriptor", qm::kImageFormatGif, gif.substr(0, 13)},
+      {"GIF cut in its image", qm::kImageFormatGif, gif.substr(0, gif.size() - 6)},
+  };
+  for (const Case& c : cases) {
     Image img;
-    EXPECT_FALSE(img.Decode(bytes, qm::kImageFormatGif));
+    EXPECT_FALSE(img.Decode(c.bytes, c.format)) << c.what;
+    EXPECT_FALSE(img.IsValid()) << c.what;
   }
+  Image whole;
+  EXPECT_TRUE(whole.Decode(jpg, qm::kImageFormatJpg));
 }
 
 }  // namespace
