@@ -173,6 +173,8 @@ void AssemblyModel::SettleAfterTakeOff() {
   if (KVT::Component* single = FindSingleAssembledComponent()) {
     single->ASSEMBLED = 0;
     m_currentComponent = single;
+    // Reopened for taking apart: the part list no longer ticks it.
+    if (g_pAssemblyFrame) g_pAssemblyFrame->SetPartAssembled(single->m_name, 0);
   }
 }
 

@@ -163,6 +163,7 @@ TEST_F(TakeOff, TheLastComponentOnScreenIsReopened) {
   // Only the placed unit is left on screen: it is opened for taking apart.
   EXPECT_EQ(model.m_currentComponent, O("UNIT"));
   EXPECT_EQ(O("UNIT")->ASSEMBLED, 0);
+  EXPECT_EQ(env.frame.assembled.at("Unit"), 0);  // the part list no longer ticks it
   EXPECT_EQ(env.frame.Of("AppendToLastMessage").at(0).text, "TIP54 %s|%s|%sGear, Pins");
   // Its parts now come off one by one.
   env.frame.Clear();
