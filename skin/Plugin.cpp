@@ -220,6 +220,10 @@ void duPlugin::SetParent(duPlugin* parent) {
   if (!m_item) return;
   if (parent) {
     if (m_item->m_parent || !parent->GetItem()) return;
+    // The control itself or one of its descendants as parent would close a
+    // loop in the tree.
+    for (duPlugin* a = parent; a; a = a->GetParent())
+      if (a == this) return;
     m_item->m_firstChild = m_item->m_lastChild = nullptr;
     m_item->m_nextSibling = m_item->m_preSibling = nullptr;
     m_item->m_parent = parent;
@@ -407,27 +411,21 @@ bool duLayoutAxis(int pStart, int pEnd, int first, int second, int anchor, int s
 
 void duPlugin::Resize(const RECT* parentArea) {
   if (!m_item) return;
-  // Children are laid out breadth-first without recursion.
-  std::deque<std::pair<duPlugin*, const RECT*>> queue{{this, parentArea}};
-  while (!queue.empty()) {
-    auto [p, area] = queue.front();
-    queue.pop_front();
-    duItemBase* it = p->GetItem();
-    if (!it) continue;
-    if (it->m_parent) {
-      RECT parentRect;
-      if (area)
-        parentRect = *area;
-      else
-        it->m_parent->GetRect(&parentRect);
-      const int* v = it->m_pos;
-      duLayoutAxis(parentRect.left, parentRect.right, v[duItemBase::kLeft], v[duItemBase::kRight],
-                   v[duItemBase::kHorzAnchor], v[duItemBase::kWidth], &it->m_rect.left, &it->m_rect.right);
-      duLayoutAxis(parentRect.top, parentRect.bottom, v[duItemBase::kTop], v[duItemBase::kBottom],
-                   v[duItemBase::kVertAnchor], v[duItemBase::kHeight], &it->m_rect.top, &it->m_rect.bottom);
-    }
-    for (duPlugin* c = p->GetFirstChild(); c; c = c->GetNextSibling()) queue.emplace_back(c, nullptr);
+  if (duPlugin* parent = m_item->m_parent) {
+    RECT parentRect;
+    if (parentArea)
+      parentRect = *parentArea;
+    else
+      parent->GetRect(&parentRect);
+    const int* v = m_item->m_pos;
+    duLayoutAxis(parentRect.left, parentRect.right, v[duItemBase::kLeft], v[duItemBase::kRight],
+                 v[duItemBase::kHorzAnchor], v[duItemBase::kWidth], &m_item->m_rect.left, &m_item->m_rect.right);
+    duLayoutAxis(parentRect.top, parentRect.bottom, v[duItemBase::kTop], v[duItemBase::kBottom],
+                 v[duItemBase::kVertAnchor], v[duItemBase::kHeight], &m_item->m_rect.top, &m_item->m_rect.bottom);
   }
+  // Each child lays itself out (and its own children) by its own Resize.
+  // The depth is that of the tree, which the description's depth bounds.
+  for (duPlugin* c = GetFirstChild(); c; c = c->GetNextSibling()) c->Resize(nullptr);
 }
 
 // ---------------------------------------------------------------------------

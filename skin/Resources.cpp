@@ -89,6 +89,8 @@ bool duImage::LoadFromXml(TiXmlElement* e) {
 void duImage::put_value(const char* value) {
   m_value = du::CutText(value ? value : "");
   m_image.Clear();
+  // The kept colours were those of the old picture.
+  FreeHLS();
   std::string bytes = ReadEntry(m_value);
   if (bytes.empty()) return;
   m_image.Decode(bytes, GetFormat());
@@ -114,6 +116,8 @@ BOOL duImage::LoadFile(const char* path) {
   m_value = du::CutText(path);
   int format = GetFormat();
   m_value = saved;
+  // The picture is replaced (or emptied when the bytes do not decode).
+  FreeHLS();
   return m_image.Decode(bytes, format) ? TRUE : FALSE;
 }
 
@@ -126,6 +130,7 @@ BOOL duImage::LoadBitmap(HBITMAP bitmap) {
   for (int y = 0; y < dib->Height(); ++y)
     for (int x = 0; x < dib->Width(); ++x) img.SetPixelColor(x, y, dib->GetPixel(x, y));
   m_image = std::move(img);
+  FreeHLS();
   return TRUE;
 }
 

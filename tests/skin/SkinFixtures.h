@@ -71,6 +71,8 @@ class RecordingPlugin : public duPlugin {
   void OnTimer(UINT id) override;
   void OnMouseLUp(POINT pt) override;
   void RegisterControlProperty() override;
+  // Journals "resize" and lays out as every control does.
+  void Resize(const RECT* parentArea) override;
   // Draws the control's style group in its rectangle.
   void DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) override;
 
@@ -192,6 +194,11 @@ void RecordingPlugin::DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) {
   RECT r;
   GetRect(&r);
   duDrawByStyle(get_style(), dc, area, bits, &r, get_state(), get_text());
+}
+
+void RecordingPlugin::Resize(const RECT* parentArea) {
+  Journal().push_back({get_name(), "resize", 0, ""});
+  duPlugin::Resize(parentArea);
 }
 
 void RecordingPlugin::OnCreate() { Journal().push_back({get_name(), "create", 0, ""}); }

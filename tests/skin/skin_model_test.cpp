@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "GermanLocale.h"
 #include "skin/PropertyGroup.h"
 
 using namespace skintest;
@@ -204,6 +205,21 @@ TEST_F(SkinModel, WritesDeclaredAttributesBack) {
   EXPECT_STREQ(e->Attribute("image"), "");
 }
 
+TEST_F(SkinModel, RealsStayInTheCLocaleUnderAGermanLocale) {
+  qmtest::GermanLocale german;
+  QM_REQUIRE_GERMAN_LOCALE(german);
+  duPlugin* w = Build("<duwindow><button ratio=\"1.5\" precise=\"-1234.25\" /></duwindow>");
+  auto* b = static_cast<RecordingPlugin*>(w->GetFirstChild());
+  EXPECT_FLOAT_EQ(b->m_ratio, 1.5f);
+  EXPECT_DOUBLE_EQ(b->m_precise, -1234.25);
+  b->m_ratio = 0.75f;
+  b->m_precise = 12345.5;
+  ASSERT_TRUE(b->SaveProperties());
+  TiXmlElement* e = b->GetItem()->GetElement();
+  EXPECT_STREQ(e->Attribute("ratio"), "0.750000");
+  EXPECT_STREQ(e->Attribute("precise"), "12345.500000");
+}
+
 TEST(SkinProperties, RefusesBadDeclarations) {
   int v = 0;
   duPropertyGroup g(nullptr);
@@ -287,6 +303,45 @@ TEST_F(SkinModel, TreeLinksAppendAndUnlink) {
   c->SetParent(w);
   EXPECT_EQ(w->GetLastChild(), c);
   EXPECT_EQ(w->GetChildCount(), 3);
+}
+
+TEST_F(SkinModel, SetParentRefusesTheControlItselfAndItsDescendants) {
+  duPlugin* w =
+      Build("<duwindow><layout name=\"a\"><layout name=\"b\"><button name=\"c\"/></layout></layout></duwindow>");
+  duPlugin* a = w->GetFirstChild();
+  duPlugin* b = a->GetFirstChild();
+  duPlugin* c = b->GetFirstChild();
+  // The root has no parent, so only the loop stops it; a refused call
+  // leaves its links as they were.
+  for (duPlugin* loop : {w, a, b, c}) {
+    w->SetParent(loop);
+    EXPECT_EQ(w->GetParent(), nullptr) << loop->get_name();
+    EXPECT_EQ(w->GetFirstChild(), a) << loop->get_name();
+  }
+  EXPECT_EQ(a->GetFirstChild(), b);
+  EXPECT_EQ(c->GetChildCount(), 0);
+}
+
+TEST_F(SkinModel, ResizeReachesEveryControlByItsOwnResize) {
+  duPlugin* w = Build(
+      "<duwindow width=\"100\" height=\"100\">"
+      "  <layout name=\"a\" right=\"10\" bottom=\"10\" horzanchor=\"2\" vertanchor=\"2\">"
+      "    <layout name=\"b\" left=\"-20\" width=\"10\" height=\"10\"><button name=\"c\" width=\"5\" "
+      "height=\"5\"/></layout>"
+      "  </layout>"
+      "  <button name=\"d\" width=\"5\" height=\"5\"/>"
+      "</duwindow>");
+  Journal().clear();
+  RECT wide{0, 0, 300, 100};
+  w->SetRect(&wide);
+  w->Resize(nullptr);
+  std::vector<std::string> resized;
+  for (const Seen& s : Journal())
+    if (s.what == "resize") resized.push_back(s.control);
+  EXPECT_EQ(resized, (std::vector<std::string>{"a", "b", "c", "d"}));
+  RECT r;
+  w->GetFirstChild()->GetFirstChild()->GetFirstChild()->GetRect(&r);
+  EXPECT_EQ(r.left, 270);
 }
 
 TEST_F(SkinModel, EdgesChangeTheRectangleOnly) {

@@ -286,6 +286,26 @@ TEST_F(SkinResources, HlsAdjustmentsApplyToTheFirstColours) {
   EXPECT_FALSE(img->AdjustHLS(0, 0, 0));
 }
 
+TEST_F(SkinResources, ANewPictureDropsTheColoursKeptOfTheOld) {
+  auto* img = Get<duImage>("img_missing", DU_RES_IMAGE);
+  std::string panel;
+  ASSERT_TRUE(duWindowManager::Instance()->duReadSkinFile("panel.bmp", panel));
+  const std::string file = m_dir.Write("panel.bmp", panel);
+  // The ramp and the mark have the same size: stale colours would fit.
+  const std::function<void()> changes[] = {[&] { img->put_value("mark.gif"); },
+                                           [&] { ASSERT_TRUE(img->LoadFile(file.c_str())); }};
+  for (const auto& change : changes) {
+    img->put_value("ramp.png");
+    ASSERT_TRUE(img->ToHLS());
+    change();
+    EXPECT_FALSE(img->HasHLS());
+    std::vector<std::uint8_t> now(img->GetRowBits(0), img->GetRowBits(0) + img->GetImageSize());
+    ASSERT_TRUE(img->ToHLS());
+    ASSERT_TRUE(img->AdjustHLS(0, 0, 0));
+    for (std::size_t i = 0; i < now.size(); ++i) ASSERT_NEAR(img->GetRowBits(0)[i], now[i], 3) << i;
+  }
+}
+
 TEST_F(SkinResources, ImagesReloadFromValueAndFiles) {
   auto* img = Get<duImage>("img_missing", DU_RES_IMAGE);
   img->put_value("Mark.GIF");  // found without regard to case; upper-case extension: code 0 decides by content
