@@ -2,19 +2,20 @@
 
 #include <unzip.h>
 
-#include <vector>
+#include <utility>
 
 namespace du {
 
 namespace {
 
-std::string Normalise(const std::string& name) {
-  std::string out = name;
-  for (char& c : out) {
+// Names compare without regard to ASCII case, and a backslash in either the
+// wanted name or a stored one (archives made on Windows) counts as '/'.
+std::string Normalise(std::string name) {
+  for (char& c : name) {
     if (c == '\\') c = '/';
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return out;
+  return name;
 }
 
 }  // namespace
@@ -22,39 +23,56 @@ std::string Normalise(const std::string& name) {
 SkinArchive::~SkinArchive() { Close(); }
 
 bool SkinArchive::Open(const std::string& path) {
-  m_path = path.substr(0, 259);
   Close();
   if (path.empty()) return false;
   m_zip = unzOpen64(path.c_str());
-  return m_zip != nullptr;
+  if (!m_zip) return false;
+  if (!Index()) {
+    Close();
+    return false;
+  }
+  return true;
 }
 
 void SkinArchive::Close() {
   if (m_zip) unzClose(static_cast<unzFile>(m_zip));
   m_zip = nullptr;
+  m_entries.clear();
+}
+
+void SkinArchive::Swap(SkinArchive& other) noexcept {
+  std::swap(m_zip, other.m_zip);
+  m_entries.swap(other.m_entries);
+}
+
+bool SkinArchive::Index() {
+  unzFile zip = static_cast<unzFile>(m_zip);
+  int r = unzGoToFirstFile(zip);
+  for (; r == UNZ_OK; r = unzGoToNextFile(zip)) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    // The name is as long as the entry says (up to 64 KiB).
+    std::string name(info.size_filename, '\0');
+    if (!name.empty() && unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
+                                                 nullptr, 0) != UNZ_OK)
+      return false;
+    unz64_file_pos pos;
+    if (unzGetFilePos64(zip, &pos) != UNZ_OK) return false;
+    m_entries.emplace(Normalise(std::move(name)),
+                      Location{pos.pos_in_zip_directory, pos.num_of_file, info.uncompressed_size});
+  }
+  return r == UNZ_END_OF_LIST_OF_FILE;
 }
 
 bool SkinArchive::Read(const std::string& entry, std::string& out) const {
   out.clear();
   if (!m_zip || entry.empty()) return false;
+  auto it = m_entries.find(Normalise(entry));
+  if (it == m_entries.end() || it->second.size > kMaxEntrySize) return false;
   unzFile zip = static_cast<unzFile>(m_zip);
-  // Names compare without regard to ASCII case, and a backslash in either the
-  // wanted name or a stored one (archives made on Windows) counts as '/'.
-  const std::string wanted = Normalise(entry);
-  unz_file_info64 info;
-  bool found = false;
-  for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
-    char stored[1024];
-    if (unzGetCurrentFileInfo64(zip, &info, stored, sizeof stored, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-    if (Normalise(stored) == wanted) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) return false;
-  if (info.uncompressed_size > kMaxEntrySize) return false;
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-  out.resize(static_cast<std::size_t>(info.uncompressed_size));
+  const unz64_file_pos pos{it->second.directoryOffset, it->second.index};
+  if (unzGoToFilePos64(zip, &pos) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  out.resize(static_cast<std::size_t>(it->second.size));
   std::size_t got = 0;
   bool ok = true;
   while (got < out.size()) {

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <utility>
 
+#include "skin/Description.h"
 #include "skin/Exports.h"
 #include "skin/Resources.h"
 #include "skin/Window.h"
@@ -88,7 +90,7 @@ bool duWindowManager::SetSkinPath(const char* path) {
   // have it, or '/').
   std::size_t cut = p.find_last_of("\\/");
   if (cut == std::string::npos) return false;
-  m_skinPath = p.substr(0, std::min<std::size_t>(cut + 1, 259));
+  m_skinPath = p.substr(0, cut + 1);
   return true;
 }
 
@@ -98,14 +100,32 @@ bool duWindowManager::duReadSkinFile(const char* entry, std::string& out) const 
   return m_archive.Read(entry, out);
 }
 
-std::unique_ptr<TiXmlDocument> duWindowManager::ReadDescription() {
+std::unique_ptr<TiXmlDocument> duWindowManager::ReadDescription(const du::SkinArchive& archive) {
   std::string text;
-  if (!m_archive.Read("config.xml", text) || text.empty()) return nullptr;
+  if (!archive.Read("config.xml", text) || text.empty()) return nullptr;
+  // The parser recurses once per level: a description nested beyond any
+  // layout is refused before it can exhaust the stack.
+  if (du::ElementDepth(text) > du::kMaxDescriptionDepth) {
+    g_messageFn(
+        ("config.xml: elements nested deeper than " + std::to_string(du::kMaxDescriptionDepth) + " levels\r\n").c_str(),
+        "zivad");
+    return nullptr;
+  }
   auto doc = std::make_unique<TiXmlDocument>();
   // std::string keeps a terminating zero behind the bytes, so the parser
   // never reads past the entry.
   doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   return doc;
+}
+
+void duWindowManager::RetireDocument(std::unique_ptr<TiXmlDocument> doc) {
+  // Attached controls keep their elements: the document goes only when no
+  // window is left that was built from it.
+  if (doc && (!m_windows.empty() || !m_deferredWindows.empty())) m_retiredDocuments.push_back(std::move(doc));
+}
+
+void duWindowManager::ReleaseRetiredDocuments() {
+  if (m_windows.empty() && m_deferredWindows.empty()) m_retiredDocuments.clear();
 }
 
 duWindowManager* duWindowManager::duOpenSkin(const char* path) {
@@ -116,9 +136,9 @@ duWindowManager* duWindowManager::duOpenSkin(const char* path) {
   }
   if (!SetSkinPath(path)) return nullptr;
   m_resManager = std::make_unique<duResManager>();
-  std::unique_ptr<TiXmlDocument> doc = ReadDescription();
+  std::unique_ptr<TiXmlDocument> doc = ReadDescription(m_archive);
   if (!doc) return nullptr;
-  m_document = std::move(doc);
+  RetireDocument(std::exchange(m_document, std::move(doc)));
   TiXmlElement* root = m_document->FirstChildElement("ruriveri");
   if (!root) return nullptr;
   TiXmlElement* theme = root->FirstChildElement("theme");
@@ -233,10 +253,12 @@ BOOL duWindowManager::duDeleteWindow(HWND hwnd) {
   // The host gets its own procedure back at once; the object itself waits
   // while one of its own messages or events is still being handled.
   w->Unsubclass();
-  if (w->IsBusy() || m_scriptDepth > 0)
+  if (w->IsBusy() || m_scriptDepth > 0) {
     m_deferredWindows.push_back(w);
-  else
+  } else {
     duDestroyPlugin(w);
+    ReleaseRetiredDocuments();
+  }
   return TRUE;
 }
 
@@ -265,6 +287,7 @@ void duWindowManager::FlushDeferred() {
   m_deferredWindows = std::move(windows);
   m_deferredScripts.clear();
   m_deferredResources.clear();
+  ReleaseRetiredDocuments();
 }
 
 BOOL duWindowManager::duAddPlugin(const char* type, duCreateObjectProc proc) {
@@ -455,25 +478,21 @@ BOOL duWindowManager::ChangeSkin(const char* path, BOOL) {
   }
   // Everything new is built aside; only a complete skin replaces the old
   // one, so a failure leaves the old archive, resources and script in use.
-  auto archive = std::make_unique<du::SkinArchive>();
-  if (!archive->Open(path)) return FALSE;
-  std::string text;
-  if (!archive->Read("config.xml", text) || text.empty()) return FALSE;
-  TiXmlDocument doc;
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  TiXmlElement* root = doc.FirstChildElement("ruriveri");
+  du::SkinArchive archive;
+  if (!archive.Open(path)) return FALSE;
+  std::unique_ptr<TiXmlDocument> doc = ReadDescription(archive);
+  TiXmlElement* root = doc ? doc->FirstChildElement("ruriveri") : nullptr;
   TiXmlElement* theme = root ? root->FirstChildElement("theme") : nullptr;
   if (!theme) return FALSE;
+  // Resources read their entries through the manager: the new archive is
+  // swapped in for the load, and the old one, still open, back on failure.
   std::string savedPath = m_skinPath;
-  std::string savedArchive = m_archive.GetPath();
-  // Resources read their entries through the manager: switch the archive
-  // for the load and back on failure.
-  m_archive.Open(path);
+  m_archive.Swap(archive);
   SetSkinPath(path);
   auto res = std::make_unique<duResManager>();
   if (!res->LoadTheme(theme)) {
     m_skinPath = savedPath;
-    m_archive.Open(savedArchive);
+    m_archive.Swap(archive);
     return FALSE;
   }
   std::unique_ptr<duResManager> old = duSetResManager(std::move(res));

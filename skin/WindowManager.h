@@ -100,11 +100,17 @@ class duWindowManager : public duIDispatchImpl {
 
  private:
   duWindowManager();
-  // Reads "config.xml" into a new document, parsed from a terminated copy.
-  std::unique_ptr<TiXmlDocument> ReadDescription();
+  // Reads "config.xml" of the archive into a new document, parsed from a
+  // terminated copy; null when it is missing, empty or nested too deeply
+  // (which is shown).
+  static std::unique_ptr<TiXmlDocument> ReadDescription(const du::SkinArchive& archive);
+  // Keeps a replaced document while windows built from it may be attached.
+  void RetireDocument(std::unique_ptr<TiXmlDocument> doc);
+  void ReleaseRetiredDocuments();
 
   std::string m_skinPath;
   std::unique_ptr<TiXmlDocument> m_document;
+  std::vector<std::unique_ptr<TiXmlDocument>> m_retiredDocuments;
   std::map<std::string, duCreateObjectProc> m_plugins;
   std::map<std::string, void*> m_modules;
   std::map<std::intptr_t, duWindow*> m_windows;

@@ -5,8 +5,10 @@
 #include <dlfcn.h>
 #include <tinyxml.h>
 
+#include <cctype>
 #include <filesystem>
 
+#include "skin/Description.h"
 #include "skin/Resources.h"
 
 using namespace skintest;
@@ -30,6 +32,83 @@ TEST_F(SkinOpen, OpensAGoodArchiveAndFindsEntriesWithoutRegardToCase) {
   EXPECT_TRUE(mgr->duReadSkinFile("CONFIG.XML", bytes));
   EXPECT_FALSE(mgr->duReadSkinFile("missing.png", bytes));
   EXPECT_FALSE(mgr->duReadSkinFile("", bytes));
+}
+
+TEST_F(SkinOpen, EntryNamesOfAnyLengthAreFound) {
+  // Stored names of every length up to the format's 64 KiB, each read back
+  // by a name that differs in case and separators; the first of two names
+  // alike wins, as a walk of the directory would find it.
+  std::vector<std::pair<std::string, std::string>> entries{{"config.xml", kGoodXml}};
+  const std::size_t lengths[] = {1, 1023, 1024, 1025, 5000, 65535};
+  std::vector<std::string> stored;
+  for (std::size_t n : lengths) {
+    std::string name = "Dir/" + std::string(n > 8 ? n - 8 : 0, 'x') + "/End.png";
+    name = name.substr(name.size() - n);
+    stored.push_back(name);
+    entries.emplace_back(name, "bytes of " + std::to_string(n));
+  }
+  entries.emplace_back("dup.TXT", "first");
+  entries.emplace_back("DUP.txt", "second");
+  duWindowManager* mgr = duWindowManager::Instance();
+  ASSERT_EQ(mgr->duOpenSkin(Archive("long.zip", entries).c_str()), mgr);
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    std::string wanted = stored[i];
+    for (char& c : wanted) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string bytes;
+    EXPECT_TRUE(mgr->duReadSkinFile(wanted.c_str(), bytes)) << lengths[i];
+    EXPECT_EQ(bytes, "bytes of " + std::to_string(lengths[i]));
+  }
+  std::string bytes;
+  EXPECT_TRUE(mgr->duReadSkinFile("Dup.Txt", bytes));
+  EXPECT_EQ(bytes, "first");
+}
+
+TEST(SkinDescription, ElementDepthCountsOnlyRealElements) {
+  const struct {
+    const char* text;
+    std::size_t depth;
+  } cases[] = {
+      {"", 0},
+      {"<a/>", 1},
+      {"<a><b></b><b><c/></b></a>", 3},
+      {"<a x=\"/>\"><b/></a>", 2},
+      {"<a x='<b><c>'><b/></a>", 2},
+      {"<a><!-- <b><c> --></a>", 1},
+      {"<a><![CDATA[<b><c>]]></a>", 1},
+      {"<?xml version=\"1.0\"?><!DOCTYPE a><a/>", 1},
+      {"<!DOCTYPE a [<!ENTITY e 'x'>]><a><b/></a>", 2},
+      {"</a></a><a><b>", 2},
+      {"<a><b", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(du::ElementDepth(c.text), c.depth) << c.text;
+}
+
+// A description whose control tree nests to the given total depth.
+std::string NestedDescription(std::size_t depth) {
+  std::string open, close;
+  for (std::size_t i = 2; i < depth; ++i) {
+    open += "<b>";
+    close += "</b>";
+  }
+  return "<ruriveri><theme/><dsplugin/><ducontrol>" + open + close + "</ducontrol></ruriveri>";
+}
+
+TEST_F(SkinOpen, ADescriptionNestedTooDeeplyIsRefusedWithAMessage) {
+  static std::vector<std::string> shown;
+  const struct {
+    std::size_t depth;
+    bool opens;
+  } cases[] = {{du::kMaxDescriptionDepth, true}, {du::kMaxDescriptionDepth + 1, false}, {200000, false}};
+  for (const auto& c : cases) {
+    duWindowManager::DestroyInstance();
+    shown.clear();
+    duWindowManager::SetMessageFunction([](const char* text, const char*) { shown.push_back(text); });
+    std::string path = Archive("deep" + std::to_string(c.depth) + ".zip", {{"config.xml", NestedDescription(c.depth)}});
+    duWindowManager* mgr = duWindowManager::Instance();
+    EXPECT_EQ(mgr->duOpenSkin(path.c_str()) == mgr, c.opens) << c.depth;
+    ASSERT_EQ(shown.size(), c.opens ? 0u : 1u) << c.depth;
+    if (!c.opens) EXPECT_NE(shown[0].find("nested deeper"), std::string::npos) << shown[0];
+  }
 }
 
 TEST_F(SkinOpen, RefusesBrokenSkins) {
@@ -178,14 +257,19 @@ TEST_F(SkinOpen, WithoutAScriptNamedObjectsAreRefused) {
 TEST_F(SkinOpen, FailedSkinChangeKeepsTheOldSkin) {
   std::string theme = "<theme><dsfont><f name=\"old\" height=\"9\"/></dsfont></theme>";
   std::string oldXml = Description("", StandardPlugins(), theme);
-  std::string path = Archive("old.zip", {{"config.xml", oldXml}, {"old.txt", "old"}});
+  // The old skin lies deeper than any fixed-size path field would hold.
+  std::string folder;
+  for (int i = 0; i < 4; ++i) folder += std::string(100, static_cast<char>('a' + i)) + "/";
+  std::string path = Archive(folder + "old.zip", {{"config.xml", oldXml}, {"old.txt", "old"}});
   duWindowManager* mgr = duWindowManager::Instance();
   ASSERT_NE(mgr->duOpenSkin(path.c_str()), nullptr);
   duResManager* res = mgr->duGetResManager();
   std::string skinPath = mgr->duGetSkinPath();
+  EXPECT_EQ(skinPath, m_dir / folder);
   std::string noTheme = Archive("new/no-theme.zip", {{"config.xml", "<ruriveri><dsplugin/></ruriveri>"}});
   std::string notZip = m_dir.Write("new/not.zip", "garbage");
-  for (const std::string& bad : {noTheme, notZip, m_dir / "new/missing.zip", std::string()}) {
+  std::string deep = Archive("new/deep.zip", {{"config.xml", NestedDescription(100000)}});
+  for (const std::string& bad : {noTheme, notZip, deep, m_dir / "new/missing.zip", std::string()}) {
     EXPECT_FALSE(mgr->ChangeSkin(bad.c_str(), FALSE)) << bad;
     EXPECT_EQ(mgr->duGetResManager(), res);
     EXPECT_EQ(mgr->duGetSkinPath(), skinPath);

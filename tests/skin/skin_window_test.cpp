@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+#include <set>
+
 #include "platform/win/Gdi.h"
 #include "skin/HostEvents.h"
 
@@ -427,6 +429,7 @@ TEST_F(SkinWindow, ResizingTheHostLaysTheTreeOutAgain) {
   HWND h = Host(WS_POPUP);
   duWindow* w = Attach(h);
   ASSERT_NE(w, nullptr);
+  Journal().clear();
   SetWindowPos(h, nullptr, 0, 0, 400, 250, SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_EQ(w->get_pos_width(), 400);
   EXPECT_EQ(w->get_pos_height(), 250);
@@ -434,6 +437,33 @@ TEST_F(SkinWindow, ResizingTheHostLaysTheTreeOutAgain) {
   w->FindPlugin("panel")->GetRect(&r);
   EXPECT_EQ(r.right, 390);
   EXPECT_EQ(r.bottom, 240);
+  // Every control of the tree, however deep, laid itself out.
+  std::multiset<std::string> resized;
+  for (const Seen& s : Journal())
+    if (s.what == "resize") resized.insert(s.control);
+  EXPECT_EQ(resized, (std::multiset<std::string>{"panel", "button", "inner", "", "low", "button"}));
+}
+
+TEST_F(SkinWindow, ASecondOpenKeepsTheElementsOfAttachedControls) {
+  HWND h = Host();
+  duWindow* w = Attach(h);
+  ASSERT_NE(w, nullptr);
+  duWindowManager* mgr = duWindowManager::Instance();
+  // The description is read again from the open archive into a new document.
+  ASSERT_EQ(mgr->duOpenSkin((m_dir / "skin.zip").c_str()), mgr);
+  duPlugin* button = w->FindPlugin("button");
+  ASSERT_NE(button->GetItem()->GetElement(), nullptr);
+  EXPECT_STREQ(button->GetItem()->GetElement()->Attribute("count"), "11");
+  ASSERT_TRUE(button->SaveProperties());
+  duPlugin* copy = mgr->duClone(button, w->FindPlugin("panel"), 2);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->get_name(), "button2");
+  EXPECT_EQ(static_cast<RecordingPlugin*>(copy)->m_count, 11);
+  EXPECT_NE(w->FindPlugin("inner2"), nullptr);
+  // A window attached now is built from the new document.
+  duWindow* again = Attach(Host(), "second");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(mgr->duDeleteWindow(h));
 }
 
 TEST_F(SkinWindow, TheCaptionBandMovesTheHost) {
