@@ -39,6 +39,14 @@ LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// The engine's messages go to standard error: a viewer run from a script
+// must not wait on a message box.
+void ReportToStandardError(const char* text, const char* caption) {
+  std::string line = text ? text : "";
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::fprintf(stderr, "skinviewer: %s: %s\n", caption ? caption : "", line.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +59,7 @@ int main(int argc, char** argv) {
   for (int i = 3; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--quit-after") == 0) quitAfter = std::atoi(argv[i + 1]);
 
+  duWindowManager::SetMessageFunction(ReportToStandardError);
   std::string archive = qm::ResolvePath(argv[1]);
   if (archive.find('/') == std::string::npos) archive = "./" + archive;
   if (!duLoadStyle(archive.c_str())) {
