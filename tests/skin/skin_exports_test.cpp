@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "skin/Exports.h"
@@ -15,25 +16,43 @@ using namespace skintest;
 
 namespace {
 
-TEST(SkinExports, TimerIdsCountFromOneHundred) {
-  // First in this program: nothing has asked for an id before.
-  EXPECT_EQ(duGetUnionTimerId(), 100u);
-  EXPECT_EQ(duGetUnionTimerId(), 101u);
-}
-
-std::string NmDynamic() {
+std::string SelfPath() {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return {};
   self[n] = 0;
+  return self;
+}
+
+// What a shell command writes to standard output.
+std::string Output(const std::string& command) {
   std::string out;
-  FILE* p = popen(("nm -D --defined-only '" + std::string(self) + "'").c_str(), "r");
+  FILE* p = popen(command.c_str(), "r");
   if (!p) return {};
   std::array<char, 4096> buf;
   while (fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
   pclose(p);
   return out;
 }
+
+TEST(SkinExports, TimerIdsCountFromOneHundred) {
+  if (std::getenv("QM_FIRST_TIMER_IDS")) {
+    UINT first = duGetUnionTimerId();
+    UINT second = duGetUnionTimerId();
+    std::printf("timer ids: %u %u\n", first, second);
+    return;
+  }
+  // The counter is process-wide: its first ids are seen in a fresh process
+  // (this test again), whatever ran before in this one.
+  std::string out =
+      Output("QM_FIRST_TIMER_IDS=1 '" + SelfPath() + "' --gtest_filter=SkinExports.TimerIdsCountFromOneHundred");
+  EXPECT_NE(out.find("timer ids: 100 101\n"), std::string::npos) << out;
+  UINT next = duGetUnionTimerId();
+  EXPECT_GE(next, 100u);
+  EXPECT_EQ(duGetUnionTimerId(), next + 1);
+}
+
+std::string NmDynamic() { return Output("nm -D --defined-only '" + SelfPath() + "'"); }
 
 TEST(SkinExports, TheProgramFileExportsTheDecoratedNames) {
   std::string table = NmDynamic();
