@@ -107,7 +107,9 @@ TEST_F(SkinOpen, ADescriptionNestedTooDeeplyIsRefusedWithAMessage) {
     duWindowManager* mgr = duWindowManager::Instance();
     EXPECT_EQ(mgr->duOpenSkin(path.c_str()) == mgr, c.opens) << c.depth;
     ASSERT_EQ(shown.size(), c.opens ? 0u : 1u) << c.depth;
-    if (!c.opens) EXPECT_NE(shown[0].find("nested deeper"), std::string::npos) << shown[0];
+    if (!c.opens) {
+      EXPECT_NE(shown[0].find("nested deeper"), std::string::npos) << shown[0];
+    }
   }
 }
 
