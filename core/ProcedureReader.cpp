@@ -76,6 +76,9 @@ bool ReadProcedures(const std::string& packageFolder, AssemblyModel& model) {
     try {
       for (int s = 1; s <= stepCount; ++s) {
         std::string section = "STEP" + std::to_string(s);
+        // The steps run without gaps; a count beyond the sections present
+        // makes no steps of its own.
+        if (file.FindKey(section) < 0) break;
         int stepFrames = file.GetValue(section, "FRAMENUM").empty() ? frames : file.GetValueI(section, "FRAMENUM");
         if (stepFrames < 1 || stepFrames > 100) stepFrames = frames;
         std::vector<KVT::AssemblyObject*> lists[3];

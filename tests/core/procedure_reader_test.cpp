@@ -108,6 +108,27 @@ TEST_F(Procedures, FrameCounts) {
   }
 }
 
+TEST_F(Procedures, StepCountsAreBoundedByTheSectionsPresent) {
+  struct Case {
+    std::string text;
+    size_t steps;
+  };
+  const Case cases[] = {
+      {"[GENERAL]\nSTEPNUM=2000000\n", 0},
+      {"[GENERAL]\nSTEPNUM=2147483647\n[STEP1]\nPARTS=A\n[STEP2]\nPARTS=C\n", 2},
+      {"[GENERAL]\nSTEPNUM=3\n[STEP1]\nPARTS=A\n[STEP3]\nPARTS=C\n", 1},
+  };
+  ASSERT_EQ(cases[0].text.size(), 26u);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    model.ClearProcedures();
+    Step("step1.ini", k.text);
+    ASSERT_TRUE(Read());
+    ASSERT_EQ(model.m_procedures.size(), 1u);
+    EXPECT_EQ(model.m_procedures[0].steps.size(), k.steps);
+  }
+}
+
 TEST_F(Procedures, BadFrameCountInALaterFileKeepsTheEarlierProcedures) {
   Step("step1.ini", kTwoSteps);
   Step("step2.ini", "[GENERAL]\nSTEPNUM=1\nFRAMENUM=300\n[STEP1]\nPARTS=A\n");
