@@ -17,6 +17,8 @@ void RegisterControlClasses() {
   done = true;
   detail::RegisterEditClass();
   detail::RegisterButtonClasses();
+  detail::RegisterHeaderClass();
+  detail::RegisterListViewClass();
 }
 
 }  // namespace qm::ui
