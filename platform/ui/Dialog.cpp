@@ -185,17 +185,9 @@ void DDX_Check(CDataExchange* dx, int id, int& value) {
 namespace qm::ui {
 
 const char* DialogWindowClass() {
-  static const char* name = [] {
-    WNDCLASSEX wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &FrameworkWindowProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    wc.lpszClassName = "#32770";
-    RegisterClassEx(&wc);
-    return "#32770";
-  }();
-  return name;
+  static const bool registered =
+      (RegisterFrameworkClass("#32770", reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))), true);
+  return registered ? "#32770" : nullptr;
 }
 
 }  // namespace qm::ui

@@ -136,17 +136,19 @@ HWND CWnd::UnsubclassWindow() { return Detach(); }
 
 namespace qm::ui {
 
+void RegisterFrameworkClass(const char* name, HBRUSH background) {
+  WNDCLASSEX wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &FrameworkWindowProc;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  RegisterClassEx(&wc);
+}
+
 const char* FrameworkWindowClass() {
-  static const char* name = [] {
-    WNDCLASSEX wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &FrameworkWindowProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "QmFrameworkWnd";
-    RegisterClassEx(&wc);
-    return "QmFrameworkWnd";
-  }();
-  return name;
+  static const bool registered = (RegisterFrameworkClass("QmFrameworkWnd", nullptr), true);
+  return registered ? "QmFrameworkWnd" : nullptr;
 }
 
 }  // namespace qm::ui

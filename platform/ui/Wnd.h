@@ -394,6 +394,8 @@ namespace qm::ui {
 
 // The framework's plain window class (registered on first use).
 const char* FrameworkWindowClass();
+// Registers a window class whose windows are bound to C++ objects.
+void RegisterFrameworkClass(const char* name, HBRUSH background);
 
 // Offers the message to PreTranslateMessage of the windows from msg->hwnd up
 // to the top-level window, then to the application; TRUE when one took it.
