@@ -1,6 +1,7 @@
 #include "core/ModelReader.h"
 
-#include <cstdlib>
+#include <cctype>
+#include <charconv>
 #include <functional>
 #include <map>
 #include <set>
@@ -329,7 +330,14 @@ ToolUseText ParseToolUse(const std::string& text) {
   out.toolId = text.substr(0, at);
   // The character right after the '@' is skipped; the number starts after it.
   size_t start = at + 2;
-  out.position = start < text.size() ? std::atoi(text.c_str() + start) : 0;
+  out.position = 0;
+  if (start < text.size()) {
+    // A C-locale integer after blanks, as the files are written everywhere.
+    std::string_view digits = std::string_view(text).substr(start);
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front()))) digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    std::from_chars(digits.data(), digits.data() + digits.size(), out.position);
+  }
   return out;
 }
 

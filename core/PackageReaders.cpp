@@ -1,7 +1,6 @@
 #include "core/PackageReaders.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "core/AssemblyFrame.h"
 #include "core/AssemblyModel.h"
@@ -220,15 +219,9 @@ bool ReadViewStates(AssemblyModel& model, const std::string& packageFolder) {
       Warn("视图%s的ID与其他视图的ID重名", section);
       continue;
     }
-    std::vector<std::string> items = SplitIdList(file.GetValue(section, "DATA"));
+    // Fourteen finite numbers in the C locale, whatever locale the user runs.
     std::array<double, 14> numbers{};
-    bool valid = items.size() >= 14;
-    for (size_t k = 0; valid && k < 14; ++k) {
-      const char* text = items[k].c_str();
-      char* end = nullptr;
-      numbers[k] = std::strtod(text, &end);
-      if (end == text || *end != '\0' || !std::isfinite(numbers[k])) valid = false;
-    }
+    bool valid = ReadStepNumbers(file.GetValue(section, "DATA"), numbers.data(), 14) == 14;
     // The view-plane normal must have a length to be normalised.
     double length = std::sqrt(numbers[3] * numbers[3] + numbers[4] * numbers[4] + numbers[5] * numbers[5]);
     if (!valid || length < 1e-12) {
