@@ -47,13 +47,15 @@ void ReadFrames(const CIniFile& ini, const char* key, int& out) {
   if (ReadInt(ini, "GENERAL", key, v)) out = (v >= 0 && v <= 10) ? v : 1;
 }
 
-bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+bool AccessWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 }  // namespace
 
 CGlobalInfor::CGlobalInfor() : CGlobalInfor(qm::GetExeFolder()) {}
 
-CGlobalInfor::CGlobalInfor(std::string exeFolder) : m_exeFolder(std::move(exeFolder)) { LoadGlobalSettings(); }
+CGlobalInfor::CGlobalInfor(std::string exeFolder) : m_exeFolder(std::move(exeFolder)), m_writable(AccessWritable) {
+  LoadGlobalSettings();
+}
 
 CGlobalInfor::~CGlobalInfor() { SaveGlobalSettings(); }
 
@@ -104,7 +106,7 @@ void CGlobalInfor::LoadGlobalSettings() {
 
 void CGlobalInfor::SaveGlobalSettings() {
   std::string target = ConfigPath();
-  bool programFolder = FolderWritable(m_exeFolder) && (!qm::PathExists(target) || ::access(target.c_str(), W_OK) == 0);
+  bool programFolder = m_writable(m_exeFolder) && (!qm::PathExists(target) || m_writable(target));
   if (!programFolder) target = UserConfigPath();
 
   CIniFile ini(target);

@@ -2,6 +2,7 @@
 // The one program-wide settings object: the user's preferences from
 // config.ini, the edition values from general.ini and the run-time state
 // the other subsystems share.
+#include <functional>
 #include <string>
 
 #include "platform/Color.h"
@@ -44,6 +45,10 @@ class CGlobalInfor {
   std::string ConfigPath() const;
   // Where config.ini goes when the program folder cannot be written.
   std::string UserConfigPath() const;
+  // Whether a folder or file can be written; the file system's access check
+  // unless replaced (tests stand in for a read-only folder, even as root).
+  using WritableCheck = std::function<bool(const std::string& path)>;
+  void SetWritableCheck(WritableCheck check) { m_writable = std::move(check); }
 
   // Preferences (config.ini).
   COLORREF m_bgColorUp = RGB(32, 48, 64);
@@ -104,6 +109,7 @@ class CGlobalInfor {
 
  private:
   std::string m_exeFolder;
+  WritableCheck m_writable;
 };
 
 // The settings object, set by the program's start-up (and by tests).

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -119,14 +118,13 @@ TEST_F(Settings, WriteBackKeepsUnrelatedKeysAndNeverWritesLibraryRows) {
 }
 
 TEST_F(Settings, ReadOnlyProgramFolderWritesToTheUserDataFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   program.Write("config.ini", "[GENERAL]\nCUSTOM=1\n[CAM]\nWIDTH=640\n");
-  ::chmod(program.path().c_str(), 0555);
   {
     CGlobalInfor s(program.path());
+    s.SetWritableCheck([&](const std::string& path) { return path != program.path(); });
     s.m_camWidth = 800;
   }
-  ::chmod(program.path().c_str(), 0755);
+  EXPECT_EQ(program.Read("config.ini"), "[GENERAL]\nCUSTOM=1\n[CAM]\nWIDTH=640\n");  // left alone
   CIniFile copy(user / "QMASM/config.ini");
   ASSERT_TRUE(copy.ReadFile());
   EXPECT_EQ(copy.GetValueI("CAM", "WIDTH"), 800);
@@ -136,14 +134,14 @@ TEST_F(Settings, ReadOnlyProgramFolderWritesToTheUserDataFolder) {
 }
 
 TEST_F(Settings, ReadOnlyConfigFileWritesToTheUserDataFolder) {
-  // Works for root too: the program folder is writable but the file is not.
+  // The program folder is writable but the file is not.
   program.Write("config.ini", "[CAM]\nWIDTH=640\n");
-  ::chmod((program / "config.ini").c_str(), 0444);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
   {
     CGlobalInfor s(program.path());
+    s.SetWritableCheck([&](const std::string& path) { return path != s.ConfigPath(); });
     s.m_camWidth = 700;
   }
+  EXPECT_EQ(program.Read("config.ini"), "[CAM]\nWIDTH=640\n");
   CGlobalInfor again(program.path());
   EXPECT_EQ(again.m_camWidth, 700);
 }
