@@ -163,10 +163,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
   cs.hInstance = GetModuleHandle(nullptr);
   cs.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id));
   cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+  // The default place (CW_USEDEFAULT as left and top) goes with the default size.
+  const bool byDefault = rect.left == CW_USEDEFAULT;
   cs.x = rect.left;
   cs.y = rect.top;
-  cs.cx = rect.right - rect.left;
-  cs.cy = rect.bottom - rect.top;
+  cs.cx = byDefault ? CW_USEDEFAULT : rect.right - rect.left;
+  cs.cy = byDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
   cs.style = static_cast<LONG>(style);
   cs.lpszName = windowName;
   cs.lpszClass = className;

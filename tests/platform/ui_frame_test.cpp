@@ -1,0 +1,106 @@
+// Frames and views: command routing from the active view to the frame and
+// the application, painting through OnDraw, the pane view's layout and the
+// end of the main window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WinTestUtil.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Frame.h"
+
+namespace {
+
+constexpr UINT kViewCmd = 32001;
+constexpr UINT kFrameCmd = 32002;
+constexpr UINT kAppCmd = 32003;
+constexpr UINT kSharedCmd = 32004;
+
+std::vector<std::string>& Handled() {
+  static std::vector<std::string> h;
+  return h;
+}
+
+class TestApp : public CWinApp {
+ public:
+  TestApp() : CWinApp("Frame test") {}
+  void OnAppCmd() { Handled().push_back("app"); }
+  void OnShared() { Handled().push_back("app shared"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TestApp, CWinApp)
+ON_COMMAND(kAppCmd, OnAppCmd)
+ON_COMMAND(kSharedCmd, OnShared)
+END_MESSAGE_MAP()
+
+class TestFrame : public CFrameWnd {
+ public:
+  void OnFrameCmd() { Handled().push_back("frame"); }
+  void OnShared() { Handled().push_back("frame shared"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
+ON_COMMAND(kFrameCmd, OnFrameCmd)
+ON_COMMAND(kSharedCmd, OnShared)
+END_MESSAGE_MAP()
+
+class TestView : public CView {
+ public:
+  explicit TestView(int* draws) : draws_(draws) {}
+  void OnDraw(HDC dc) override {
+    ++*draws_;
+    RECT r{0, 0, 4, 4};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  void OnViewCmd() { Handled().push_back("view"); }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int* draws_;
+};
+
+BEGIN_MESSAGE_MAP(TestView, CView)
+ON_COMMAND(kViewCmd, OnViewCmd)
+END_MESSAGE_MAP()
+
+TEST(UiFrameTest, CommandsGoToTheActiveViewThenTheFrameThenTheApplication) {
+  qmtest::WinApp();
+  Handled().clear();
+  TestApp app;
+  auto* frame = new TestFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(10, 10, 310, 210)));
+  app.m_pMainWnd = frame;
+  int draws = 0;
+  auto* view = new TestView(&draws);
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
+  frame->SetActiveView(view);
+  for (UINT id : {kViewCmd, kFrameCmd, kAppCmd, kSharedCmd, 32999u}) frame->SendMessage(WM_COMMAND, id);
+  EXPECT_EQ(Handled(), (std::vector<std::string>{"view", "frame", "app", "frame shared"}));
+
+  // The pane view fills the client area when the frame's size changes.
+  frame->MoveWindow(10, 10, 200, 120);
+  RECT client, pane;
+  frame->GetClientRect(&client);
+  view->GetClientRect(&pane);
+  EXPECT_EQ(pane.right, client.right);
+  EXPECT_EQ(pane.bottom, client.bottom);
+
+  // The view paints through OnDraw.
+  frame->ShowWindow(SW_SHOW);
+  view->Invalidate();
+  view->UpdateWindow();
+  EXPECT_GE(draws, 1);
+
+  // The main window's end deletes the frame and its view and ends the loop.
+  HWND fh = frame->m_hWnd, vh = view->m_hWnd;
+  frame->DestroyWindow();
+  EXPECT_FALSE(IsWindow(fh));
+  EXPECT_FALSE(IsWindow(vh));
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(app.Run(), 0);
+}
+
+}  // namespace
