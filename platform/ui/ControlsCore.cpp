@@ -19,6 +19,7 @@ void RegisterControlClasses() {
   detail::RegisterButtonClasses();
   detail::RegisterHeaderClass();
   detail::RegisterListViewClass();
+  detail::RegisterTreeViewClass();
 }
 
 }  // namespace qm::ui

@@ -1,5 +1,6 @@
 // The edit control: a QLineEdit, or a QPlainTextEdit for ES_MULTILINE.
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -111,6 +112,15 @@ class Edit : public Control {
   void OnFocus(bool gained) override { Command(gained ? EN_SETFOCUS : EN_KILLFOCUS); }
 
   bool eventFilter(QObject* watched, QEvent* e) override {
+    // Enter and Escape reach the window as key messages (a tree's label
+    // edit ends on them); the line edit itself has no use for them.
+    if (e->type() == QEvent::KeyPress && watched == line_ && Alive()) {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        SendMessage(hwnd_, WM_KEYDOWN, key == Qt::Key_Escape ? VK_ESCAPE : VK_RETURN, 1);
+        return true;
+      }
+    }
     if (e->type() == QEvent::Paint && (watched == line_ || (plain_ && watched == plain_->viewport()))) ApplyColors();
     return Control::eventFilter(watched, e);
   }
