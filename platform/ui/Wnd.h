@@ -228,6 +228,74 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, UIN
     return QM_UI_SELF->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wp)), LOWORD(lp), HIWORD(lp)); \
   })
 
+#define ON_WM_SETFOCUS()                                                  \
+  QM_UI_ENTRY(WM_SETFOCUS, 0, 0, 0, {                                     \
+    QM_UI_SELF->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wp))); \
+    return 0;                                                             \
+  })
+#define ON_WM_KILLFOCUS()                                                  \
+  QM_UI_ENTRY(WM_KILLFOCUS, 0, 0, 0, {                                     \
+    QM_UI_SELF->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wp))); \
+    return 0;                                                              \
+  })
+#define ON_WM_CHAR()                                                   \
+  QM_UI_ENTRY(WM_CHAR, 0, 0, 0, {                                      \
+    QM_UI_SELF->OnChar(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp)); \
+    return 0;                                                          \
+  })
+#define ON_WM_KEYUP()                                                   \
+  QM_UI_ENTRY(WM_KEYUP, 0, 0, 0, {                                      \
+    QM_UI_SELF->OnKeyUp(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp)); \
+    return 0;                                                           \
+  })
+#define ON_WM_CONTEXTMENU()                                                 \
+  QM_UI_ENTRY(WM_CONTEXTMENU, 0, 0, 0, {                                    \
+    QM_UI_SELF->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wp)), \
+                              CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)));  \
+    return 0;                                                               \
+  })
+#define ON_WM_GETMINMAXINFO()                                       \
+  QM_UI_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, {                          \
+    QM_UI_SELF->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lp)); \
+    return 0;                                                       \
+  })
+#define ON_WM_NCHITTEST() \
+  QM_UI_ENTRY(WM_NCHITTEST, 0, 0, 0, { return QM_UI_SELF->OnNcHitTest(CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp))); })
+#define ON_WM_MOUSELEAVE()              \
+  QM_UI_ENTRY(WM_MOUSELEAVE, 0, 0, 0, { \
+    QM_UI_SELF->OnMouseLeave();         \
+    return 0;                           \
+  })
+#define ON_WM_CAPTURECHANGED()                                                  \
+  QM_UI_ENTRY(WM_CAPTURECHANGED, 0, 0, 0, {                                     \
+    QM_UI_SELF->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lp))); \
+    return 0;                                                                   \
+  })
+#define ON_WM_RBUTTONDBLCLK() QM_UI_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
+#define QM_UI_SCROLL(msg, fn)                                                     \
+  QM_UI_ENTRY(msg, 0, 0, 0, {                                                     \
+    QM_UI_SELF->fn(LOWORD(wp), static_cast<UINT>(static_cast<short>(HIWORD(wp))), \
+                   CWnd::FromHandle(reinterpret_cast<HWND>(lp)));                 \
+    return 0;                                                                     \
+  })
+#define ON_WM_HSCROLL() QM_UI_SCROLL(0x0114, OnHScroll)
+#define ON_WM_VSCROLL() QM_UI_SCROLL(0x0115, OnVScroll)
+// The colour requests of child controls; handler: HBRUSH fn(HDC, CWnd* control, UINT CTLCOLOR_*).
+constexpr UINT CTLCOLOR_EDIT = 1;
+constexpr UINT CTLCOLOR_LISTBOX = 2;
+constexpr UINT CTLCOLOR_BTN = 3;
+constexpr UINT CTLCOLOR_STATIC = 6;
+#define QM_UI_CTLCOLOR(msg, kind)                                                                               \
+  QM_UI_ENTRY(msg, 0, 0, 0, {                                                                                   \
+    return reinterpret_cast<LRESULT>(                                                                           \
+        QM_UI_SELF->OnCtlColor(reinterpret_cast<HDC>(wp), CWnd::FromHandle(reinterpret_cast<HWND>(lp)), kind)); \
+  })
+#define ON_WM_CTLCOLOR()                         \
+  QM_UI_CTLCOLOR(WM_CTLCOLOREDIT, CTLCOLOR_EDIT) \
+  QM_UI_CTLCOLOR(0x0134, CTLCOLOR_LISTBOX)       \
+  QM_UI_CTLCOLOR(0x0135, CTLCOLOR_BTN)           \
+  QM_UI_CTLCOLOR(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
+
 class CCmdTarget {
  public:
   CCmdTarget() = default;
@@ -369,6 +437,19 @@ class CWnd : public CCmdTarget {
   BOOL OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
   void OnKeyDown(UINT, UINT, UINT) { Default(); }
   BOOL OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+  void OnSetFocus(CWnd*) { Default(); }
+  void OnKillFocus(CWnd*) { Default(); }
+  void OnChar(UINT, UINT, UINT) { Default(); }
+  void OnKeyUp(UINT, UINT, UINT) { Default(); }
+  void OnContextMenu(CWnd*, CPoint) { Default(); }
+  void OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+  LRESULT OnNcHitTest(CPoint) { return Default(); }
+  void OnMouseLeave() { Default(); }
+  void OnCaptureChanged(CWnd*) { Default(); }
+  void OnRButtonDblClk(UINT, CPoint) { Default(); }
+  void OnHScroll(UINT, UINT, CWnd*) { Default(); }
+  void OnVScroll(UINT, UINT, CWnd*) { Default(); }
+  HBRUSH OnCtlColor(HDC, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 
   static const qm::ui::MessageMap* GetThisMessageMap();
   const qm::ui::MessageMap* GetMessageMap() const override;

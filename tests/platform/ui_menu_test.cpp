@@ -100,6 +100,11 @@ TEST_F(UiMenuTest, ATrackedPopupShowsTheStatesAndPostsTheChosenCommand) {
   anim->InsertMenu(2, MF_BYPOSITION | MF_SEPARATOR);
   std::vector<std::string> seen;
   WhenMenuOpen([&](QMenu* q) {
+    // The pointer moving over the open menu tells the owner the menu is idle.
+    const QPoint at = q->rect().center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(q->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(q, &move);
     for (QAction* a : q->actions())
       seen.push_back(a->isSeparator() ? "-"
                                       : a->text().toStdString() + (a->isChecked() ? " checked" : "") +
@@ -111,6 +116,8 @@ TEST_F(UiMenuTest, ATrackedPopupShowsTheStatesAndPostsTheChosenCommand) {
   ASSERT_TRUE(qmtest::PumpUntil([&] { return qmtest::Last(WM_COMMAND, owner) != nullptr; }));
   EXPECT_EQ(LOWORD(qmtest::Last(WM_COMMAND, owner)->wp), 32774);
   EXPECT_NE(qmtest::Last(WM_INITMENUPOPUP, owner), nullptr);
+  ASSERT_NE(qmtest::Last(WM_ENTERIDLE, owner), nullptr);
+  EXPECT_EQ(qmtest::Last(WM_ENTERIDLE, owner)->wp, MSGF_MENU);
 }
 
 TEST_F(UiMenuTest, APopupBuiltAtRunTimeOpensItsSubPopupAndReturnsTheCommand) {

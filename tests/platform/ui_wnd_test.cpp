@@ -189,6 +189,38 @@ TEST_F(UiWndTest, TemporaryWrappersServeWindowsWithoutObjectsUntilIdleTime) {
   EXPECT_EQ(CWnd::FromHandle(raw), nullptr);
 }
 
+class ColourWnd : public CWnd {
+ public:
+  HBRUSH OnCtlColor(HDC, CWnd* control, UINT kind) {
+    kinds.push_back(kind);
+    controls.push_back(control ? control->m_hWnd : nullptr);
+    return GetSysColorBrush(COLOR_WINDOW);
+  }
+  void OnContextMenu(CWnd*, CPoint at) { menuAt = at; }
+  std::vector<UINT> kinds;
+  std::vector<HWND> controls;
+  CPoint menuAt{-1, -1};
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ColourWnd, CWnd)
+ON_WM_CTLCOLOR()
+ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+TEST_F(UiWndTest, TheColourRequestsOfEveryControlKindReachOneHandler) {
+  ColourWnd w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "c", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  HWND me = w.m_hWnd;
+  for (UINT msg : {WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN, WM_CTLCOLORLISTBOX})
+    EXPECT_EQ(w.SendMessage(msg, 0, reinterpret_cast<LPARAM>(me)),
+              reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW)));
+  EXPECT_EQ(w.kinds, (std::vector<UINT>{CTLCOLOR_EDIT, CTLCOLOR_STATIC, CTLCOLOR_BTN, CTLCOLOR_LISTBOX}));
+  EXPECT_EQ(w.controls, (std::vector<HWND>(4, me)));
+  w.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(me), MAKELPARAM(-3, 40));
+  EXPECT_EQ(w.menuAt, CPoint(-3, 40));
+}
+
 // ---------------------------------------------------------------------------
 // Modal loops
 
