@@ -58,3 +58,11 @@ HCURSOR LoadResourceCursor(int id) {
 }
 
 }  // namespace qm::ui
+
+HBITMAP LoadBitmap(HINSTANCE instance, int id) {
+  return instance == GetModuleHandle(nullptr) ? qm::ui::LoadResourceBitmap(id) : nullptr;
+}
+
+HICON LoadIcon(HINSTANCE instance, int id) {
+  return instance == GetModuleHandle(nullptr) ? qm::ui::LoadResourceCursor(id) : nullptr;
+}

@@ -17,3 +17,8 @@ HBITMAP LoadResourceBitmap(int id);
 HCURSOR LoadResourceCursor(int id);
 
 }  // namespace qm::ui
+
+// The system's names for the program's own resources (the instance is the
+// program's; any other gives nothing).
+HBITMAP LoadBitmap(HINSTANCE instance, int id);
+HICON LoadIcon(HINSTANCE instance, int id);

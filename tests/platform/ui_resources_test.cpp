@@ -118,6 +118,11 @@ TEST(UiResourcesTest, BitmapsCursorsAndStringsOfTheProgram) {
     DeleteObject(bmp);
   }
   EXPECT_EQ(qm::ui::LoadResourceBitmap(4242), nullptr);
+  HBITMAP strip = LoadBitmap(GetModuleHandle(nullptr), 131);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(qm::DibOf(strip)->Width(), 96);
+  DeleteObject(strip);
+  EXPECT_EQ(LoadIcon(GetModuleHandle(nullptr), 380), qm::ui::LoadResourceCursor(380));
   for (int id : {178, 179, 180, 570, 380}) {
     HCURSOR c = qm::ui::LoadResourceCursor(id);
     ASSERT_NE(c, nullptr) << id;
