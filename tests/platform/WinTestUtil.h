@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,6 +153,36 @@ inline void SendWheel(HWND h, QPoint client, int delta, Qt::KeyboardModifiers mo
 // A top-level window of a recording class; shown unless asked not to.
 inline HWND MakeTop(const char* cls, int x, int y, int w, int h, DWORD style = WS_POPUP | WS_VISIBLE, DWORD ex = 0) {
   return CreateWindowEx(ex, cls, "test", style, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Waits until the window shows on the screen with its latest painting: Qt
+// reports it exposed and the layer has no paint pending for it; then its
+// widget draws at once and the window system is synced, so that a screen
+// grab sees what the window drew.
+inline bool WaitExposed(HWND h, int ms = 3000) {
+  QWidget* w = qm::win::WidgetOf(h);
+  if (!w) return false;
+  QWidget* top = w->window();
+  bool shown = PumpUntil(
+      [&] { return top->windowHandle() && top->windowHandle()->isExposed() && !GetUpdateRect(h, nullptr, FALSE); }, ms);
+  if (!shown) return false;
+  top->repaint();
+  QGuiApplication::sync();
+  return true;
+}
+
+inline bool AnyMouseButtonHeld() {
+  return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0;
+}
+
+// Lets go of every mouse button the layer still sees held, so that a test
+// ending with a button down cannot start the next test's move loop.
+inline void LetGoOfTheMouse() {
+  if (!AnyMouseButtonHeld()) return;
+  HWND w = MakeTop(RecClass(), 0, 0, 10, 10);
+  SendMouse(w, QEvent::MouseButtonRelease, QPoint(1, 1), Qt::LeftButton, Qt::NoButton);
+  PumpUntil([] { return !AnyMouseButtonHeld(); });
+  DestroyWindow(w);
 }
 
 }  // namespace qmtest

@@ -57,6 +57,7 @@ class WinInput : public ::testing::Test {
     ReleaseCapture();
     for (HWND w : {h, other})
       if (w && IsWindow(w)) DestroyWindow(w);
+    LetGoOfTheMouse();
     PumpFor(5);
   }
   HWND h = nullptr;

@@ -35,11 +35,11 @@ bool FillAnswer(HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
   return true;
 }
 
-// The screen under the window, raised first: other test programs may share
-// the display and put their windows anywhere.
+// The screen under the window, raised and shown first: other windows may
+// share the display and lie anywhere.
 QImage Grab(HWND top, int x, int y, int w, int h) {
   SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  PumpFor(150);
+  EXPECT_TRUE(WaitExposed(top));
   QScreen* s = QGuiApplication::primaryScreen();
   return s->grabWindow(0, x, y, w, h).toImage();
 }
@@ -111,7 +111,7 @@ TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt
   HWND view3d =
       CreateWindowEx(0, "Native3D", "", WS_CHILD | WS_VISIBLE, 50, 40, 120, 80, top, nullptr, nullptr, nullptr);
   ASSERT_NE(view3d, nullptr);
-  PumpFor(50);
+  ASSERT_TRUE(WaitExposed(top));
   const unsigned long xid = qm::win::GetNativeWindowId(view3d);
   ASSERT_NE(xid, 0u);
   EXPECT_EQ(qm::win::GetNativeWindowId(top), 0u);  // only the native class has one
@@ -151,7 +151,7 @@ TEST_F(WinX11, NativeChildWindowShowsAnOpenCascadeViewAndTheParentPaintsAroundIt
                      return DefWindowProc(h, m, wp, lp);
                    }));
   HWND cover = MakeTop(RecClass(), X + 40, Y + 30, 150, 100, WS_POPUP | WS_VISIBLE);
-  PumpFor(100);
+  ASSERT_TRUE(WaitExposed(cover));
   DestroyWindow(cover);
   EXPECT_TRUE(PumpUntil([] { return nativePaints > 0; }));
 
@@ -199,7 +199,7 @@ TEST_F(WinX11, TheScreenContextReadsTheScreen) {
   bool ok = false;
   for (int i = 0; i < 3 && !ok; ++i) {
     SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    PumpFor(150);
+    ASSERT_TRUE(WaitExposed(h));
     // The window lies 10 pixels in from the copied area's corner.
     ASSERT_TRUE(BitBlt(mem, 0, 0, 80, 60, screen, X - 10, Y - 10, SRCCOPY));
     ok = GetPixel(mem, 30, 30) == RGB(255, 0, 0) && GetPixel(mem, 5, 5) != RGB(255, 0, 0);
