@@ -8,6 +8,7 @@
 #include "platform/win/DibBuffer.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/QtBridge.h"
+#include "platform/win/WinInternal.h"
 
 namespace qm::ui {
 
@@ -20,6 +21,7 @@ void RegisterControlClasses() {
   detail::RegisterHeaderClass();
   detail::RegisterListViewClass();
   detail::RegisterTreeViewClass();
+  detail::RegisterHtmlViewClass();
 }
 
 }  // namespace qm::ui
@@ -222,6 +224,14 @@ LRESULT Control::Notify(NMHDR* hdr, UINT code, bool* alive) {
   LRESULT r = p ? SendMessage(p, WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(hdr)) : 0;
   *alive = Alive();
   return r;
+}
+
+bool Control::NotifyKey(const QKeyEvent* e, UINT code) {
+  NMTVKEYDOWN kd;
+  kd.wVKey = static_cast<WORD>(win::detail::VirtualKeyFromQt(e->key(), e->modifiers(), e->nativeVirtualKey()));
+  bool alive = false;
+  Notify(&kd.hdr, code, &alive);
+  return alive;
 }
 
 bool Control::AskColors(UINT msg, ControlColors* out) {

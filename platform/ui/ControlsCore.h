@@ -4,6 +4,7 @@
 // to the parent and the helpers the controls share.
 #include <QBrush>
 #include <QColor>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -68,6 +69,9 @@ class Control : public QObject {
   // WM_NOTIFY to the parent with hdr filled in; *alive tells whether this
   // control survived the call.
   LRESULT Notify(NMHDR* hdr, UINT code, bool* alive);
+  // LVN_KEYDOWN or TVN_KEYDOWN (one structure) for a key press; false when
+  // this control died meanwhile.
+  bool NotifyKey(const QKeyEvent* e, UINT code);
   // Asks the parent for colours (msg: WM_CTLCOLOR*); false when the control
   // died meanwhile.
   bool AskColors(UINT msg, ControlColors* out);

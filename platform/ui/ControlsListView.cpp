@@ -264,14 +264,9 @@ class ListView : public Control {
           break;
       }
     }
-    if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress) {
-      auto* ke = static_cast<QKeyEvent*>(e);
-      NMLVKEYDOWN kd;
-      kd.wVKey = static_cast<WORD>(win::detail::VirtualKeyFromQt(ke->key(), ke->modifiers(), ke->nativeVirtualKey()));
-      bool alive = false;
-      Notify(&kd.hdr, LVN_KEYDOWN, &alive);
-      if (!alive) return true;
-    }
+    if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress &&
+        !NotifyKey(static_cast<QKeyEvent*>(e), LVN_KEYDOWN))
+      return true;
     return Control::eventFilter(watched, e);
   }
 

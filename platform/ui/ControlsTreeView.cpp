@@ -154,14 +154,9 @@ class TreeView : public Control {
         if (Notify(&hdr, NM_DBLCLK, &alive) || !alive) return true;
       }
     }
-    if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress) {
-      auto* ke = static_cast<QKeyEvent*>(e);
-      NMTVKEYDOWN kd;
-      kd.wVKey = static_cast<WORD>(win::detail::VirtualKeyFromQt(ke->key(), ke->modifiers(), ke->nativeVirtualKey()));
-      bool alive = false;
-      Notify(&kd.hdr, TVN_KEYDOWN, &alive);
-      if (!alive) return true;
-    }
+    if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress &&
+        !NotifyKey(static_cast<QKeyEvent*>(e), TVN_KEYDOWN))
+      return true;
     return Control::eventFilter(watched, e);
   }
 
