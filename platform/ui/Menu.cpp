@@ -32,9 +32,10 @@ struct Menus {
   std::uintptr_t next = 0x10000;
   QPointer<QMenu> tracking;
 
+  // Never destroyed: menu objects of static storage may go after it.
   static Menus& Get() {
-    static Menus m;
-    return m;
+    static auto* m = new Menus;
+    return *m;
   }
   MenuData* Find(HMENU h) {
     auto it = all.find(h);

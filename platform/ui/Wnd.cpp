@@ -54,9 +54,10 @@ struct WndRegistry {
   // a window of a framework class binds the innermost one not yet bound.
   std::vector<CWnd*> creating;
 
+  // Never destroyed: window objects of static storage may go after it.
   static WndRegistry& Get() {
-    static WndRegistry r;
-    return r;
+    static auto* r = new WndRegistry;
+    return *r;
   }
   CWnd* Find(HWND h) const {
     auto it = permanent.find(h);
