@@ -28,12 +28,7 @@ struct SampleModel : ::testing::Test {
   AssemblyModel* model = &env.doc->m_model;
 
   void SetUp() override { ASSERT_TRUE(env.HasContext()) << "no graphic device (is DISPLAY set?)"; }
-  std::string Messages() const {
-    std::string out;
-    for (const qmtest::FrameCall& c : frame.calls)
-      if (c.op == "AddWarningMessage" || c.op == "AddNormalMessage") out += c.text + "\n";
-    return out;
-  }
+  std::string Messages() const { return frame.MessageText(); }
   int Displayed() const {
     AIS_ListOfInteractive shown;
     doc->GetContext()->DisplayedObjects(shown);

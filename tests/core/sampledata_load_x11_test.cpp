@@ -26,12 +26,7 @@ struct SamplePackage : ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(env.HasContext()) << "no graphic device (is DISPLAY set?)"; }
   void TearDown() override { ClearShapeSet(); }
-  std::string Messages() const {
-    std::string out;
-    for (const qmtest::FrameCall& c : frame.calls)
-      if (c.op == "AddWarningMessage" || c.op == "AddNormalMessage") out += c.text + "\n";
-    return out;
-  }
+  std::string Messages() const { return frame.MessageText(); }
 };
 
 TEST_F(SamplePackage, SettingsAndTextsComeFromTheDataRoot) {

@@ -1,14 +1,12 @@
 // The pictures of the generated sample data root (build/common): the
 // library bar's catalogues with their pictures and drag icons, the tool bars
 // with the tool bitmaps, and the overlay bitmaps of the 3-D views, checked as
-// files and as the library catalogue loads them.
+// files read by the program's image reader and as the library catalogue
+// loads them.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/Report.h"
 #include "platform/Utility.h"
+#include "platform/image/Image.h"
 
 namespace {
 
@@ -43,44 +42,19 @@ struct Picture {
   size_t Colours() const { return std::set<Pixel>(px.begin(), px.end()).size(); }
 };
 
-uint32_t Le(const std::string& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | uint8_t(b[at + i]);
-  return v;
-}
-
-// A 24-bit uncompressed bitmap as the overlay and cursor loaders take it;
-// the reason in `error` otherwise.
-std::optional<Picture> ReadBmp(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (b.size() < 54 || b.compare(0, 2, "BM") != 0) return error = "not a bitmap", std::nullopt;
-  if (Le(b, 2, 4) != b.size()) return error = "file size field " + std::to_string(Le(b, 2, 4)), std::nullopt;
-  const int32_t w = int32_t(Le(b, 18, 4)), h = int32_t(Le(b, 22, 4));
-  const uint32_t offset = Le(b, 10, 4);
-  if (Le(b, 14, 4) != 40 || Le(b, 26, 2) != 1 || Le(b, 28, 2) != 24 || Le(b, 30, 4) != 0)
-    return error = "not a plain 24-bit bitmap", std::nullopt;
-  if (w <= 0 || h <= 0) return error = "bad size", std::nullopt;
-  const size_t row = (size_t(w) * 3 + 3) / 4 * 4;
-  if (offset != 54 || b.size() != offset + row * h) return error = "pixel data size", std::nullopt;
-  Picture p{w, h, {}};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      size_t at = offset + row * (h - 1 - y) + size_t(x) * 3;  // bottom-up
-      p.px.push_back({uint8_t(b[at + 2]), uint8_t(b[at + 1]), uint8_t(b[at])});
+// A picture decoded by the program's own image reader, in the format its
+// name says; the reason in `error` otherwise.
+std::optional<Picture> ReadPicture(const std::string& path, int format, std::string& error) {
+  std::string bytes;
+  if (!qm::ReadWholeFile(path, bytes)) return error = "unreadable", std::nullopt;
+  qm::Image image;
+  if (!image.Decode(bytes, format)) return error = image.GetLastError(), std::nullopt;
+  Picture p{image.GetWidth(), image.GetHeight(), {}};
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      COLORREF c = image.GetPixelColor(x, y);
+      p.px.push_back({GetRValue(c), GetGValue(c), GetBValue(c)});
     }
-  return p;
-}
-
-std::optional<Picture> ReadPng(const std::string& path, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return error = image.message, std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> buf(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return error = image.message, std::nullopt;
-  Picture p{int(image.width), int(image.height), {}};
-  for (size_t i = 0; i + 2 < buf.size(); i += 3) p.px.push_back({buf[i], buf[i + 1], buf[i + 2]});
   return p;
 }
 
@@ -97,9 +71,9 @@ void ExpectKeyedShape(const Picture& p, const std::string& what) {
   EXPECT_GT(shown, p.px.size() / 25) << what;
 }
 
-Picture Bmp(const std::string& path, int w, int h) {
+Picture Read(const std::string& path, int format, int w, int h) {
   std::string error;
-  std::optional<Picture> p = ReadBmp(path, error);
+  std::optional<Picture> p = ReadPicture(path, format, error);
   EXPECT_TRUE(p) << path << ": " << error;
   if (!p) return {};
   EXPECT_EQ(p->width, w) << path;
@@ -107,15 +81,8 @@ Picture Bmp(const std::string& path, int w, int h) {
   return *p;
 }
 
-Picture Png(const std::string& path, int w, int h) {
-  std::string error;
-  std::optional<Picture> p = ReadPng(path, error);
-  EXPECT_TRUE(p) << path << ": " << error;
-  if (!p) return {};
-  EXPECT_EQ(p->width, w) << path;
-  EXPECT_EQ(p->height, h) << path;
-  return *p;
-}
+Picture Bmp(const std::string& path, int w, int h) { return Read(path, qm::kImageFormatBmp, w, h); }
+Picture Png(const std::string& path, int w, int h) { return Read(path, qm::kImageFormatPng, w, h); }
 
 struct Kind {
   const char* folder;

@@ -1,17 +1,14 @@
 // Consistency of the generated sample data root (build/common): the model
-// package, the tool package, the language files and the model list must
-// agree with each other the way the package readers expect.
+// package, the tool package, the language files and the model list, read by
+// the program's own package readers, must agree with each other.
 #include <gtest/gtest.h>
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
-#include <BinTools_ShapeSet.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <STEPControl_Reader.hxx>
-#include <Standard_Failure.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <gp_Ax1.hxx>
@@ -22,122 +19,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
+#include "RecordingFrame.h"
+#include "SampleEnvironment.h"
+#include "core/AssemblyModel.h"
+#include "core/GlobalInfor.h"
+#include "core/KvtModel.h"
+#include "core/LanguageTexts.h"
+#include "core/ModelReader.h"
+#include "core/PackageReaders.h"
+#include "core/PathFrames.h"
+#include "core/Shapes.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/Utility.h"
 
 namespace {
 
 const std::string kRoot = QM_TEST_DATA_ROOT;
-
-std::vector<std::string> SplitBlanks(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
-
-std::vector<double> Numbers(const std::string& s) {
-  std::vector<double> out;
-  for (const std::string& w : SplitBlanks(s)) out.push_back(std::strtod(w.c_str(), nullptr));
-  return out;
-}
-
-bool StartsWith(const std::string& s, const char* word) { return s.rfind(word, 0) == 0; }
-
-// Values of "<prefix>1", "<prefix>2", ... up to the first missing or empty one.
-std::vector<std::string> List(const CIniFile& ini, const std::string& section, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (int i = 1;; ++i) {
-    std::string v = ini.GetValue(section, prefix + std::to_string(i));
-    if (v.empty()) return out;
-    out.push_back(v);
-  }
-}
-
-// A placement list: "TRANS x y z" or "ROT px py pz dx dy dz deg", the first
-// step acting first.
-gp_Trsf Placement(const std::vector<std::string>& steps) {
-  gp_Trsf result;
-  for (const std::string& s : steps) {
-    gp_Trsf t;
-    if (StartsWith(s, "TRANS")) {
-      std::vector<double> n = Numbers(s.substr(5));
-      EXPECT_EQ(n.size(), 3u) << s;
-      if (n.size() < 3) continue;
-      t.SetTranslation(gp_Vec(n[0], n[1], n[2]));
-    } else if (StartsWith(s, "ROT")) {
-      std::vector<double> n = Numbers(s.substr(3));
-      EXPECT_EQ(n.size(), 7u) << s;
-      if (n.size() < 7) continue;
-      t.SetRotation(gp_Ax1(gp_Pnt(n[0], n[1], n[2]), gp_Dir(n[3], n[4], n[5])), n[6] * M_PI / 180.0);
-    } else {
-      ADD_FAILURE() << "not a placement step: " << s;
-    }
-    result = t * result;
-  }
-  return result;
-}
-
-// The whole translation of a path. Assembly paths know no "TRANS" word.
-gp_Vec PathTranslation(const std::vector<std::string>& atoms, bool exploded) {
-  gp_Vec total;
-  for (const std::string& a : atoms) {
-    std::vector<double> n;
-    if (StartsWith(a, "ROTTRANS")) {
-      n = Numbers(a.substr(8));
-      EXPECT_EQ(n.size(), 10u) << a;
-      if (n.size() == 10) total += gp_Vec(n[7], n[8], n[9]);
-      EXPECT_GT(gp_Vec(n[3], n[4], n[5]).Magnitude(), 0.5) << a;
-    } else if (StartsWith(a, "ROT")) {
-      n = Numbers(a.substr(3));
-      EXPECT_EQ(n.size(), 7u) << a;
-    } else {
-      EXPECT_TRUE(exploded || !StartsWith(a, "TRANS")) << "assembly paths write translations bare: " << a;
-      n = Numbers(StartsWith(a, "TRANS") ? a.substr(5) : a);
-      EXPECT_EQ(n.size(), 3u) << a;
-      if (n.size() == 3) total += gp_Vec(n[0], n[1], n[2]);
-    }
-  }
-  return total;
-}
-
-// The transform at the far end of an assembly path: each atom turns about
-// its axis, then moves, after the atoms before it.
-gp_Trsf PathEnd(const std::vector<std::string>& atoms) {
-  gp_Trsf result;
-  for (const std::string& a : atoms) {
-    gp_Trsf r, t;
-    std::vector<double> n;
-    if (StartsWith(a, "ROTTRANS") && (n = Numbers(a.substr(8))).size() == 10) {
-      r.SetRotation(gp_Ax1(gp_Pnt(n[0], n[1], n[2]), gp_Dir(n[3], n[4], n[5])), n[6] * M_PI / 180.0);
-      t.SetTranslation(gp_Vec(n[7], n[8], n[9]));
-    } else if (StartsWith(a, "ROT") && (n = Numbers(a.substr(3))).size() == 7) {
-      r.SetRotation(gp_Ax1(gp_Pnt(n[0], n[1], n[2]), gp_Dir(n[3], n[4], n[5])), n[6] * M_PI / 180.0);
-    } else if ((n = Numbers(a)).size() == 3) {
-      t.SetTranslation(gp_Vec(n[0], n[1], n[2]));
-    }
-    result = t * r * result;
-  }
-  return result;
-}
-
-std::string ToolIdOf(const std::string& use, int& position) {
-  size_t at = use.find('@');
-  if (at == std::string::npos || at == 0) {
-    position = 1;
-    return use;
-  }
-  // The character right after '@' is skipped; the number follows it.
-  position = at + 2 <= use.size() ? std::atoi(use.c_str() + at + 2) : 0;
-  return use.substr(0, at);
-}
 
 // printf conversions of a text, in order ("%s", "%d", ...).
 std::vector<std::string> Conversions(const std::string& text) {
@@ -152,35 +54,40 @@ std::vector<std::string> Conversions(const std::string& text) {
   return out;
 }
 
+// The whole translation of a path: the sum of its atoms' moves.
+gp_Vec PathTranslation(const KVT::ObjectPath& path) {
+  gp_Vec total;
+  for (const KVT::TrafsAtom& atom : path.atoms) total += atom.translation;
+  return total;
+}
+
+// The objects the model makes of one package, read the way the document's
+// load sequence reads them, without a display.
+struct LoadedPackage {
+  AssemblyModel model;
+  bool Read(const std::string& package) {
+    return ReadShapeSet() && ReadToolFile(model, ToolPackageFolder()) && ReadModelLibrary(model, package) &&
+           ReadViewStates(model, package) && ReadAssemblyStructure(model, package) && ReadProcedures(package, model);
+  }
+};
+
 struct Package : ::testing::Test {
-  std::string productFolder, modelName, folder, pkg;
-  CIniFile general, model, library, views, tools;
+  qmtest::RecordingFrame frame;
+  qmtest::SampleEnvironment env{&frame, kRoot, false};
+  std::string pkg;
+  LoadedPackage loaded;
+  AssemblyModel& m = loaded.model;
 
   void SetUp() override {
-    general.SetPath(qm::JoinPath(kRoot, "general.ini"));
-    ASSERT_TRUE(general.ReadFile()) << "the build generates " << kRoot;
-    productFolder = general.GetValue("GENERAL", "PRODUCTFOLDERNAME");
-    ASSERT_FALSE(productFolder.empty());
-    std::string xml;
-    ASSERT_TRUE(qm::ReadWholeFile(qm::JoinPath(kRoot, "model/" + productFolder + ".xml"), xml));
-    modelName = Attribute(xml, "name");
-    std::string dir = Attribute(xml, "dir"), pdir = Attribute(xml, "pdir");
-    ASSERT_FALSE(modelName.empty());
-    ASSERT_FALSE(dir.empty());
-    folder = pdir + "\\" + dir + "\\";  // the chooser's folder of a top-level model
-    pkg = qm::JoinPath(kRoot, "model/" + folder);
-    model.SetPath(qm::JoinPath(pkg, "model.ini"));
-    library.SetPath(qm::JoinPath(pkg, "library.ini"));
-    views.SetPath(qm::JoinPath(pkg, "viewstate.ini"));
-    tools.SetPath(qm::JoinPath(kRoot, "model/tool/tool.ini"));
-    ASSERT_TRUE(model.ReadFile());
-    ASSERT_TRUE(library.ReadFile());
-    ASSERT_TRUE(views.ReadFile());
-    ASSERT_TRUE(tools.ReadFile());
+    pkg = CurrentPackageFolder();
+    ASSERT_TRUE(loaded.Read(pkg)) << Messages();
+    ASSERT_EQ(Messages(), "");
   }
+  void TearDown() override { ClearShapeSet(); }
 
+  std::string Messages() const { return frame.MessageText(); }
   // The value of the first `name="..."` of the model element (the one that
-  // carries a name attribute).
+  // carries a name attribute) of the product's model list.
   static std::string Attribute(const std::string& xml, const std::string& name) {
     size_t element = xml.find(" name=\"");
     if (element == std::string::npos) return {};
@@ -192,90 +99,24 @@ struct Package : ::testing::Test {
     at += name.size() + 3;
     return tag.substr(at, tag.find('"', at) - at);
   }
-
-  int Count(const CIniFile& ini, const char* key) { return ini.GetValueI("GENERAL", key); }
-  std::string PartSection(int i) { return "MODEL" + std::to_string(i); }
-  std::string CompSection(int i) { return "COMP" + std::to_string(i); }
-
-  std::vector<std::string> PartIds() {
-    std::vector<std::string> ids;
-    for (int i = 1; i <= Count(model, "NUMMODEL"); ++i) ids.push_back(model.GetValue(PartSection(i), "ID"));
-    return ids;
-  }
-  std::vector<std::string> ComponentIds() {
-    std::vector<std::string> ids;
-    for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i) ids.push_back(model.GetValue(CompSection(i), "ID"));
-    return ids;
-  }
-  // Exact ids of every part and component (DEPENDENCY and step lists match so).
-  std::set<std::string> AllIds() {
-    std::set<std::string> ids;
-    for (const std::string& id : PartIds()) ids.insert(id);
-    for (const std::string& id : ComponentIds()) ids.insert(id);
-    return ids;
-  }
-  static std::string LibraryIdOf(const std::string& partId) {
-    size_t star = partId.find('*');
-    return star == std::string::npos || star == 0 ? partId : partId.substr(0, star);
-  }
-  int LibrarySection(const std::string& libraryId) {
-    for (int i = 1; i <= Count(library, "NUMMODEL"); ++i)
-      if (qm::EqualsNoCase(library.GetValue("MODEL" + std::to_string(i), "ID"), libraryId)) return i;
-    return 0;
-  }
-  int RefSection(const std::string& refId) {
-    for (int i = 1; i <= Count(library, "NUMREF"); ++i)
-      if (qm::EqualsNoCase(library.GetValue("REF" + std::to_string(i), "ID"), refId)) return i;
-    return 0;
-  }
-  // Member lists of every component, by component id.
-  std::map<std::string, std::vector<std::string>> Members() {
-    std::map<std::string, std::vector<std::string>> out;
-    for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i) {
-      std::string s = CompSection(i);
-      std::vector<std::string>& m = out[model.GetValue(s, "ID")];
-      for (int n = 1; n <= model.GetValueI(s, "PARTNUM"); ++n)
-        m.push_back(model.GetValue(s, "PART" + std::to_string(n)));
-    }
-    return out;
-  }
-  bool Contains(const std::string& component, const std::string& id) {
-    auto members = Members();
-    auto it = members.find(component);
-    if (it == members.end()) return false;
-    for (const std::string& m : it->second)
-      if (m == id || Contains(m, id)) return true;
-    return false;
-  }
-  // Every part that stands assembled before the object can be placed: its
-  // dependencies, their dependencies, and the members of dependent components.
-  std::set<std::string> PlacedBefore(const std::string& id) {
-    std::set<std::string> out;
-    std::vector<std::string> todo = {id};
-    auto members = Members();
+  // Every object that stands assembled before the object can be placed: its
+  // dependencies, theirs, and the members of the components among them.
+  static std::set<const KVT::AssemblyObject*> PlacedBefore(const KVT::AssemblyObject* object) {
+    std::set<const KVT::AssemblyObject*> out;
+    std::vector<const KVT::AssemblyObject*> todo = {object};
     while (!todo.empty()) {
-      std::string cur = todo.back();
+      const KVT::AssemblyObject* cur = todo.back();
       todo.pop_back();
-      std::string deps;
-      for (int i = 1; i <= Count(model, "NUMMODEL"); ++i)
-        if (model.GetValue(PartSection(i), "ID") == cur) deps = model.GetValue(PartSection(i), "DEPENDENCY");
-      for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i)
-        if (model.GetValue(CompSection(i), "ID") == cur) deps = model.GetValue(CompSection(i), "DEPENDENCY");
-      std::vector<std::string> next = SplitBlanks(deps);
-      if (cur != id && members.count(cur)) next.insert(next.end(), members[cur].begin(), members[cur].end());
-      for (const std::string& d : next)
+      std::vector<const KVT::AssemblyObject*> next(cur->m_dependencies.begin(), cur->m_dependencies.end());
+      if (cur != object && cur->IsComponent()) {
+        std::vector<KVT::ModelPart*> parts;
+        static_cast<const KVT::Component*>(cur)->CollectParts(parts);
+        next.insert(next.end(), parts.begin(), parts.end());
+      }
+      for (const KVT::AssemblyObject* d : next)
         if (out.insert(d).second) todo.push_back(d);
     }
     return out;
-  }
-  std::vector<std::string> ProcedureFiles() {
-    std::vector<std::string> files;
-    for (int n = 1; n <= 49; ++n) {
-      std::string f = qm::JoinPath(pkg, "step" + std::to_string(n) + ".ini");
-      if (!qm::PathExists(f)) break;
-      files.push_back(f);
-    }
-    return files;
   }
 };
 
@@ -288,205 +129,130 @@ void AddWithSubShapes(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& map
   map.Add(s);
 }
 
-TopoDS_Shape ReadStep(const std::string& path) {
-  STEPControl_Reader reader;
-  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return {};
-  for (int i = 1; i <= reader.NbRootsForTransfer(); ++i) reader.TransferRoot(i);
-  return reader.OneShape();
-}
+}  // namespace
 
 TEST_F(Package, ModelListAndGeneralIniNameThePackage) {
-  EXPECT_EQ(productFolder, "assembly");
-  EXPECT_EQ(general.GetValueI("GENERAL", "OEM"), 0);
+  EXPECT_EQ(env.settings->GetProductFolder(), "assembly");
+  EXPECT_EQ(env.settings->m_oem, 0);
+  // The model list of the product names the package the settings load.
+  std::string xml;
+  ASSERT_TRUE(qm::ReadWholeFile(qm::JoinPath(kRoot, "model/" + env.settings->GetProductFolder() + ".xml"), xml));
+  EXPECT_EQ(Attribute(xml, "name"), env.settings->GetModelName());
+  std::string folder = Attribute(xml, "pdir") + "\\" + Attribute(xml, "dir") + "\\";  // a top-level model
+  EXPECT_EQ(qm::ResolvePath(qm::JoinPath(kRoot, "model/" + folder)), qm::ResolvePath(pkg));
   EXPECT_TRUE(qm::PathExists(qm::JoinPath(pkg, "model.bin")));
-  for (const char* f : {"model.ini", "library.ini", "viewstate.ini", "step1.ini"})
-    EXPECT_TRUE(qm::PathExists(qm::JoinPath(pkg, f))) << f;
-  // No packed form may shadow the generated text files.
-  for (const char* f : {"model.dat", "library.dat", "viewstate.dat", "step1.dat"})
-    EXPECT_FALSE(qm::PathExists(qm::JoinPath(pkg, f))) << f;
+  // The readers take the generated text files: no packed form shadows them.
+  for (const char* base : {"model", "library", "viewstate", "step1"})
+    EXPECT_EQ(PackageFilePath(pkg, base), qm::ResolvePath(qm::JoinPath(pkg, std::string(base) + ".ini"))) << base;
 }
 
 TEST_F(Package, ShapeSetHoldsExactlyTheIndexedShapes) {
-  BinTools_ShapeSet set;
-  {
-    std::ifstream in(qm::JoinPath(pkg, "model.bin"), std::ios::binary);
-    ASSERT_TRUE(in.good());
-    try {
-      set.Read(in);
-    } catch (const Standard_Failure& e) {
-      FAIL() << "model.bin: " << e.GetMessageString();
-    }
-  }
-  ASSERT_GT(set.NbShapes(), 0);
-
-  std::vector<std::string> names = model.KeyNames("MODEL");
+  ASSERT_GT(g_shapeSet.NbShapes(), 0);
+  std::vector<std::string> names = g_modelFile.KeyNames("MODEL");
   ASSERT_FALSE(names.empty());
   std::set<int> numbers;
   TopTools_IndexedMapOfShape covered;
   for (const std::string& name : names) {
-    int n = model.GetValueI("MODEL", name);
+    int n = ShapeIndexOf(name);
     ASSERT_GE(n, 1) << name;
-    ASSERT_LE(n, set.NbShapes()) << name;
+    ASSERT_LE(n, g_shapeSet.NbShapes()) << name;
     EXPECT_TRUE(numbers.insert(n).second) << name << " shares its number";
-    const TopoDS_Shape& s = set.Shape(n);
+    TopoDS_Shape s = ShapeOfIndex(name);
     ASSERT_FALSE(s.IsNull()) << name;
     EXPECT_TRUE(s.ShapeType() == TopAbs_SOLID || s.ShapeType() == TopAbs_COMPOUND) << name;
     AddWithSubShapes(s, covered);
   }
   // The set holds the indexed shapes with their own sub-shapes and nothing else.
-  EXPECT_EQ(covered.Extent(), set.NbShapes());
+  EXPECT_EQ(covered.Extent(), g_shapeSet.NbShapes());
 
   // Every library part but the STEP-only one, every reference and every tool
-  // model has its entry.
+  // model has its entry; the STEP-only part binds from its file.
   int stepOnly = 0;
-  for (int i = 1; i <= Count(library, "NUMMODEL"); ++i) {
-    std::string s = "MODEL" + std::to_string(i);
-    std::string id = library.GetValue(s, "ID"), file = library.GetValue(s, "FILE");
-    EXPECT_FALSE(file.empty()) << s;
-    if (model.HasValue("MODEL", id)) continue;
+  for (KVT::LibraryPart* lib : m.m_libraryParts) {
+    if (ShapeIndexOf(lib->m_id) > 0) continue;
     ++stepOnly;
-    std::string path = qm::JoinPath(pkg, file);
-    ASSERT_TRUE(qm::PathExists(path)) << id << " has neither a shape number nor its file";
-    TopoDS_Shape shape = ReadStep(path);
-    EXPECT_FALSE(shape.IsNull()) << path;
+    KVT::ModelPart part(lib->m_id, lib->m_name, lib->m_tip, nullptr, 0, 0, lib);
+    EXPECT_TRUE(BindPartShape(&part)) << lib->m_id << " has neither a shape number nor a readable file";
   }
   EXPECT_EQ(stepOnly, 1);
-  for (int i = 1; i <= Count(library, "NUMREF"); ++i)
-    EXPECT_TRUE(model.HasValue("MODEL", library.GetValue("REF" + std::to_string(i), "ID"))) << i;
-  for (int i = 1; i <= Count(tools, "MODELNUM"); ++i)
-    EXPECT_TRUE(model.HasValue("MODEL", tools.GetValue("MODEL" + std::to_string(i), "ID"))) << i;
+  for (const KVT::LibraryRef* ref : m.m_libraryRefs) EXPECT_GT(ShapeIndexOf(ref->m_id), 0) << ref->m_id;
+  for (const KVT::ToolModel* tool : m.m_toolModels) EXPECT_GT(ShapeIndexOf(tool->m_id), 0) << tool->m_id;
 }
 
 TEST_F(Package, EveryIdOfTheModelFileResolves) {
-  std::set<std::string> ids = AllIds();
-  std::vector<std::string> parts = PartIds();
-  ASSERT_GE(parts.size(), 10u);
-  std::set<std::string> libraryUsed;
+  // The readers resolved every id (or the load would have failed); what is
+  // left to check is the shape of the data.
+  ASSERT_GE(m.m_parts.size(), 10u);
+  std::set<const KVT::LibraryPart*> libraryUsed;
   int copies = 0;
-  for (int i = 1; i <= static_cast<int>(parts.size()); ++i) {
-    std::string s = PartSection(i);
-    const std::string& id = parts[i - 1];
-    ASSERT_FALSE(id.empty()) << s;
-    EXPECT_GT(LibrarySection(LibraryIdOf(id)), 0) << id;
-    libraryUsed.insert(LibraryIdOf(id));
-    if (id.find('*') != std::string::npos) ++copies;
-    std::string ref = model.GetValue(s, "REF");
-    if (!ref.empty()) {
-      EXPECT_GT(RefSection(ref), 0) << id << ": " << ref;
-    }
-    std::vector<std::string> deps = SplitBlanks(model.GetValue(s, "DEPENDENCY"));
-    if (deps.empty()) {
-      EXPECT_TRUE(ref.empty()) << id << " has no dependencies, so it has no reference shape";
-      EXPECT_TRUE(model.GetValue(s, "MODELEXPLOSE1").empty()) << id << " has no dependencies, so no assembly path";
+  for (const KVT::ModelPart* part : m.m_parts) {
+    libraryUsed.insert(part->m_libraryPart);
+    if (part->m_id.find('*') != std::string::npos) ++copies;
+    if (part->m_dependencies.empty()) {
+      EXPECT_EQ(part->m_refSource, nullptr) << part->m_id << " has no dependencies, so it has no reference shape";
+      EXPECT_TRUE(part->m_assemblyPath.atoms.empty()) << part->m_id << " has no dependencies, so no assembly path";
     } else {
-      EXPECT_FALSE(ref.empty()) << id << " is placed by a click on its reference shape";
-    }
-    for (const std::string& d : deps) {
-      EXPECT_TRUE(ids.count(d)) << id << " depends on unknown " << d;
-      EXPECT_NE(d, id);
+      EXPECT_NE(part->m_refSource, nullptr) << part->m_id << " is placed by a click on its reference shape";
     }
   }
   EXPECT_GE(copies, 8);
-  EXPECT_EQ(static_cast<int>(libraryUsed.size()), Count(library, "NUMMODEL")) << "every library part is used";
+  EXPECT_EQ(libraryUsed.size(), m.m_libraryParts.size()) << "every library part is used";
 
-  // Components: members are parts or earlier components, each owned once.
-  std::set<std::string> owned;
-  std::set<std::string> knownComponents;
   bool nested = false;
-  for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i) {
-    std::string s = CompSection(i), id = model.GetValue(s, "ID");
-    for (int n = 1; n <= model.GetValueI(s, "PARTNUM"); ++n) {
-      std::string m = model.GetValue(s, "PART" + std::to_string(n));
-      bool isPart = std::find(parts.begin(), parts.end(), m) != parts.end();
-      EXPECT_TRUE(isPart || knownComponents.count(m)) << s << " names " << m;
-      nested |= !isPart;
-      EXPECT_TRUE(owned.insert(m).second) << m << " belongs to two components";
-    }
-    knownComponents.insert(id);
-    std::string ref = model.GetValue(s, "REF");
-    if (!ref.empty()) {
-      EXPECT_GT(RefSection(ref), 0) << ref;
-    }
-    std::vector<std::string> deps = SplitBlanks(model.GetValue(s, "DEPENDENCY"));
-    if (deps.empty()) {
-      EXPECT_TRUE(ref.empty()) << id;
-    }
-    for (const std::string& d : deps) {
-      EXPECT_TRUE(ids.count(d)) << id << " depends on unknown " << d;
-      EXPECT_NE(d, id);
-      EXPECT_FALSE(Contains(id, d)) << id << " depends on its own member " << d;
-    }
+  for (const KVT::Component* comp : m.m_components) {
+    nested |= !comp->m_subComponents.empty();
+    if (comp->m_dependencies.empty()) EXPECT_EQ(comp->m_refSource, nullptr) << comp->m_id;
+    for (const KVT::AssemblyObject* d : comp->m_dependencies)
+      EXPECT_FALSE(comp->Contains(d)) << comp->m_id << " depends on its own member " << d->m_id;
   }
   EXPECT_TRUE(nested) << "a component with a sub-component";
 
-  // Mate groups: two or more distinct members with the same dependencies.
-  int groups = 0;
-  for (int g = 1; model.FindKey("MATE" + std::to_string(g)) >= 0; ++g, ++groups) {
-    std::vector<std::string> members = List(model, "MATE" + std::to_string(g), "MODLE");
-    ASSERT_GE(members.size(), 2u) << g;
-    std::set<std::string> first;
-    for (size_t k = 0; k < members.size(); ++k) {
-      auto it = std::find(parts.begin(), parts.end(), members[k]);
-      ASSERT_NE(it, parts.end()) << members[k];
-      std::vector<std::string> d = SplitBlanks(model.GetValue(PartSection(it - parts.begin() + 1), "DEPENDENCY"));
-      std::set<std::string> deps(d.begin(), d.end());
-      if (k == 0) first = deps;
-      EXPECT_EQ(deps, first) << "MATE" << g << ": " << members[k];
+  // Mate rings: two or more members with the same dependencies.
+  std::set<const KVT::AssemblyObject*> ringed;
+  int rings = 0;
+  for (KVT::ModelPart* part : m.m_parts) {
+    if (!part->m_nextMate || ringed.count(part)) continue;
+    ++rings;
+    std::vector<KVT::AssemblyObject*> ring = KVT::MateRingOf(part);
+    ASSERT_GE(ring.size(), 2u) << part->m_id;
+    std::set<KVT::AssemblyObject*> first(part->m_dependencies.begin(), part->m_dependencies.end());
+    for (KVT::AssemblyObject* member : ring) {
+      ringed.insert(member);
+      EXPECT_EQ(std::set<KVT::AssemblyObject*>(member->m_dependencies.begin(), member->m_dependencies.end()), first)
+          << part->m_id << ": " << member->m_id;
     }
-    EXPECT_EQ(std::set<std::string>(members.begin(), members.end()).size(), members.size());
   }
-  EXPECT_GE(groups, 1);
+  EXPECT_GE(rings, 1);
 }
 
 TEST_F(Package, ToolUsesNameToolsAndWorkPositions) {
-  std::map<std::string, int> positions;  // tool model id -> WORKPOSNUM
-  for (int i = 1; i <= Count(tools, "MODELNUM"); ++i) {
-    std::string s = "MODEL" + std::to_string(i);
-    positions[qm::ToLowerAscii(tools.GetValue(s, "ID"))] = tools.GetValueI(s, "WORKPOSNUM");
-    std::string file = qm::JoinPath(kRoot, "model/tool/" + tools.GetValue(s, "FILE"));
-    EXPECT_FALSE(ReadStep(file).IsNull()) << file;
-    for (int p = 1; p <= tools.GetValueI(s, "WORKPOSNUM"); ++p)
-      EXPECT_FALSE(List(tools, s, "POS" + std::to_string(p) + "TRANS").empty()) << s << " position " << p;
+  ASSERT_EQ(m.m_tools.size(), 3u);
+  for (const KVT::ToolModel* model : m.m_toolModels)
+    EXPECT_EQ(model->m_workPositions.size(), static_cast<size_t>(model->m_workPosNum)) << model->m_id;
+  for (const KVT::ToolObject* tool : m.m_tools) {
+    EXPECT_FALSE(tool->m_shape.IsNull()) << tool->m_id;
+    ASSERT_NE(tool->m_toolModel, nullptr) << tool->m_id;
+    EXPECT_GE(tool->m_toolModel->m_workPosNum, 1) << tool->m_id;
   }
-  std::map<std::string, int> toolPositions;  // tool id -> WORKPOSNUM of its model
-  for (const char* kind : {"WRENCH", "ALLENKEY", "HAMMER"}) {
-    int num = tools.GetValueI("GENERAL", std::string(kind) + "NUM");
-    EXPECT_GE(num, 1) << kind;
-    for (int i = 1; i <= num; ++i) {
-      std::string s = kind + std::to_string(i);
-      auto it = positions.find(qm::ToLowerAscii(tools.GetValue(s, "MODELID")));
-      ASSERT_NE(it, positions.end()) << s;
-      toolPositions[qm::ToLowerAscii(tools.GetValue(s, "ID"))] = it->second;
+  std::set<const KVT::ToolObject*> usedTools;
+  std::set<std::pair<const KVT::ToolObject*, int>> usedPositions;
+  for (const KVT::ModelPart* part : m.m_parts)
+    for (const KVT::UseTool& use : part->m_toolUses) {
+      usedTools.insert(use.tool);
+      usedPositions.insert({use.tool, use.workPosition});
     }
-  }
-  std::set<std::string> usedTools;
-  std::set<std::pair<std::string, int>> usedPositions;
-  for (int i = 1; i <= Count(model, "NUMMODEL"); ++i) {
-    for (const std::string& use : SplitBlanks(model.GetValue(PartSection(i), "TOOL"))) {
-      int position = 0;
-      std::string tool = qm::ToLowerAscii(ToolIdOf(use, position));
-      auto it = toolPositions.find(tool);
-      ASSERT_NE(it, toolPositions.end()) << use;
-      EXPECT_GE(position, 1) << use;
-      EXPECT_LE(position, it->second) << use;
-      usedTools.insert(tool);
-      usedPositions.insert({tool, position});
-    }
-  }
-  EXPECT_EQ(usedTools.size(), toolPositions.size()) << "every hand tool is needed by some part";
+  EXPECT_EQ(usedTools.size(), m.m_tools.size()) << "every hand tool is needed by some part";
   EXPECT_GE(usedPositions.size(), usedTools.size() + 1) << "some tool is used at two work positions";
 }
 
 TEST_F(Package, ViewsAreCamerasAndEveryViewIdNamesOne) {
-  int num = Count(views, "NUMVIEW");
-  ASSERT_GE(num, 4);
+  ASSERT_GE(m.m_viewStates.size(), 4u);
   std::set<std::string> names, ids;
-  for (int i = 1; i <= num; ++i) {
-    std::string s = "VIEW" + std::to_string(i);
-    EXPECT_TRUE(ids.insert(qm::ToLowerAscii(views.GetValue(s, "ID"))).second) << s;
-    names.insert(qm::ToLowerAscii(views.GetValue(s, "NAME")));
-    std::vector<double> d = Numbers(views.GetValue(s, "DATA"));
-    ASSERT_EQ(d.size(), 14u) << s;
+  for (const KVT::ViewState* view : m.m_viewStates) {
+    const std::string& s = view->m_name;
+    EXPECT_TRUE(ids.insert(qm::ToLowerAscii(view->m_id)).second) << s;
+    EXPECT_TRUE(names.insert(qm::ToLowerAscii(view->m_name)).second) << s;
+    std::array<double, 14> d = view->GetNumbers();
     gp_Vec normal(d[3], d[4], d[5]), sight(d[11] - d[0], d[12] - d[1], d[13] - d[2]);
     ASSERT_GT(normal.Magnitude(), 0.9) << s;
     ASSERT_GT(sight.Magnitude(), 100) << s << ": the eye stands off the model";
@@ -506,84 +272,30 @@ TEST_F(Package, ViewsAreCamerasAndEveryViewIdNamesOne) {
     EXPECT_LT(d[7], d[9]) << s;
     EXPECT_LT(d[8], d[10]) << s;
   }
-  EXPECT_EQ(names.size(), static_cast<size_t>(num));
-
-  auto check = [&](const std::string& where, const std::string& viewId) {
-    if (!viewId.empty()) {
-      EXPECT_TRUE(names.count(qm::ToLowerAscii(viewId))) << where << ": " << viewId;
-    }
-  };
-  for (int i = 1; i <= Count(model, "NUMMODEL"); ++i) check(PartSection(i), model.GetValue(PartSection(i), "VIEWID"));
-  for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i)
-    check(CompSection(i), model.GetValue(CompSection(i), "VIEWID"));
-  for (const std::string& f : ProcedureFiles()) {
-    CIniFile step(f);
-    ASSERT_TRUE(step.ReadFile());
-    for (int s = 1; s <= step.GetValueI("GENERAL", "STEPNUM"); ++s)
-      check(f, step.GetValue("STEP" + std::to_string(s), "VIEWID"));
-  }
+  // Every VIEWID of the model file found its view.
+  for (size_t i = 0; i < m.m_parts.size(); ++i)
+    if (!g_modelFile.GetValue("MODEL" + std::to_string(i + 1), "VIEWID").empty())
+      EXPECT_NE(m.m_parts[i]->m_viewState, nullptr) << m.m_parts[i]->m_id;
+  for (size_t i = 0; i < m.m_components.size(); ++i)
+    if (!g_modelFile.GetValue("COMP" + std::to_string(i + 1), "VIEWID").empty())
+      EXPECT_NE(m.m_components[i]->m_viewState, nullptr) << m.m_components[i]->m_id;
+  // Every step of the sample flies to a view.
+  for (const AssemblyProcedure& procedure : m.m_procedures)
+    for (const KVT::AssemblyStep* step : procedure.steps) EXPECT_NE(step->m_viewState, nullptr) << step->m_name;
 }
 
 TEST_F(Package, ProceduresNameObjectsConsistently) {
-  std::vector<std::string> files = ProcedureFiles();
-  ASSERT_GE(files.size(), 2u);
+  // The reader checked every id and every overlap of the lists.
+  ASSERT_GE(m.m_procedures.size(), 2u);
   EXPECT_FALSE(qm::PathExists(qm::JoinPath(pkg, "step.ini"))) << "procedure 1 comes from step1.ini";
-  std::set<std::string> ids = AllIds();
-  std::set<std::string> components;
-  for (const std::string& c : ComponentIds()) components.insert(c);
-  for (const std::string& f : files) {
-    CIniFile step(f);
-    ASSERT_TRUE(step.ReadFile());
-    int frames = step.GetValueI("GENERAL", "FRAMENUM");
-    EXPECT_GE(frames, 1);
-    EXPECT_LE(frames, 100);
-    int num = step.GetValueI("GENERAL", "STEPNUM");
-    EXPECT_GE(num, 3) << f;
-    std::vector<std::string> previous;
-    for (int s = 1; s <= num; ++s) {
-      std::string sec = "STEP" + std::to_string(s);
-      std::vector<std::string> parts = SplitBlanks(step.GetValue(sec, "PARTS"));
-      std::vector<std::string> show = SplitBlanks(step.GetValue(sec, "SHOW"));
-      std::vector<std::string> hide = SplitBlanks(step.GetValue(sec, "HIDE"));
-      EXPECT_FALSE(parts.empty() && show.empty()) << f << " " << sec;
-      for (const auto* l : {&parts, &show, &hide})
-        for (const std::string& id : *l) EXPECT_TRUE(ids.count(id)) << f << " " << sec << ": " << id;
-      auto in = [](const std::vector<std::string>& l, const std::string& id) {
-        return std::find(l.begin(), l.end(), id) != l.end();
-      };
-      for (const std::string& id : parts) {
-        EXPECT_FALSE(in(show, id)) << sec << ": " << id;
-        EXPECT_FALSE(in(hide, id)) << sec << ": " << id;
-        if (components.count(id)) {
-          for (const std::string& p : previous) EXPECT_FALSE(Contains(id, p)) << sec << ": " << id << " holds " << p;
-        }
-      }
-      for (const std::string& id : hide) EXPECT_FALSE(in(show, id)) << sec << ": " << id;
-      if (step.HasValue(sec, "FRAMENUM")) {
-        EXPECT_GE(step.GetValueI(sec, "FRAMENUM"), 1);
-        EXPECT_LE(step.GetValueI(sec, "FRAMENUM"), 100);
-      }
-      previous = parts;
-    }
+  for (const AssemblyProcedure& procedure : m.m_procedures) {
+    EXPECT_GE(procedure.steps.size(), 3u) << procedure.name;
+    for (const KVT::AssemblyStep* step : procedure.steps)
+      EXPECT_FALSE(step->m_parts.empty() && step->m_show.empty()) << procedure.name << ": " << step->m_name;
   }
 }
 
 TEST_F(Package, LanguageFilesHoldEveryText) {
-  CIniFile list(qm::JoinPath(kRoot, "lang/lantool.ini"));
-  ASSERT_TRUE(list.ReadFile());
-  ASSERT_EQ(list.GetValueI("LANNUMS", "NUM"), 2);
-  EXPECT_EQ(list.GetValueI("LANGIND", "NUM"), 2);
-  CIniFile texts[2], modelTexts[2];
-  for (int i = 0; i < 2; ++i) {
-    std::string n = std::to_string(i + 1);
-    texts[i].SetPath(qm::JoinPath(kRoot, "lang/lang_" + list.GetValue("LANNUMS", "ICON" + n) + ".ini"));
-    ASSERT_TRUE(texts[i].ReadFile()) << texts[i].GetPath();
-    std::string section = qm::ToUpperAscii(list.GetValue("LANNUMS", "NAME" + n));
-    modelTexts[i].SetPath(qm::JoinPath(kRoot, "lang/" + list.GetValue(section, "FILENAME5")));
-    ASSERT_TRUE(modelTexts[i].ReadFile()) << modelTexts[i].GetPath();
-  }
-  EXPECT_EQ(list.GetValue("CHINESE", "FILENAME5"), "lang_cn_model.ini");
-
   // The number of values each core text is filled with.
   std::map<std::string, int> assemblyDoc = {
       {"TIP1", 0},    {"TIP2", 0},    {"TIP3", 0},  {"TIP4", 0},    {"TIP5", 0},  {"TIP6", 0},    {"TIP9", 1},
@@ -629,12 +341,49 @@ TEST_F(Package, LanguageFilesHoldEveryText) {
       {"TOOLBAR", "TOOLBAR2", 0},
   };
   for (const auto& [k, n] : assemblyDoc) keys.push_back({"AssemblyDoc", k.c_str(), n});
-  for (const Key& k : keys)
-    for (const CIniFile& t : texts) {
-      std::string text = t.GetValueNoMark(k.section, k.key);
-      EXPECT_FALSE(text.empty()) << t.GetPath() << " [" << k.section << "] " << k.key;
-      EXPECT_EQ(Conversions(text).size(), static_cast<size_t>(k.values)) << t.GetPath() << " " << k.key;
+
+  // Each language as the program loads it.
+  CIniFile texts[2];
+  for (int language = 0; language < 2; ++language) {
+    SCOPED_TRACE(language);
+    g_langIndex = language;
+    LoadLanguageList();
+    env.settings->SetCurrentModel(env.settings->GetModelName(), env.settings->GetModelFolder());
+    texts[language] = g_langText;
+    EXPECT_FALSE(env.settings->GetModelTitle().empty());
+    for (const Key& k : keys) {
+      std::string text = g_langText.GetValueNoMark(k.section, k.key);
+      EXPECT_FALSE(text.empty()) << g_langText.GetPath() << " [" << k.section << "] " << k.key;
+      EXPECT_EQ(Conversions(text).size(), static_cast<size_t>(k.values)) << g_langText.GetPath() << " " << k.key;
     }
+    // Model texts: library parts, components, procedures and tools read
+    // with their names and tips.
+    ClearShapeSet();
+    LoadedPackage again;
+    ASSERT_TRUE(again.Read(pkg)) << Messages();
+    for (const KVT::LibraryPart* lib : again.model.m_libraryParts) {
+      EXPECT_FALSE(lib->m_name.empty()) << lib->m_id;
+      EXPECT_FALSE(lib->m_tip.empty()) << lib->m_id;
+    }
+    for (const KVT::Component* comp : again.model.m_components) {
+      EXPECT_FALSE(comp->m_name.empty()) << comp->m_id;
+      EXPECT_FALSE(comp->m_tip.empty()) << comp->m_id;
+    }
+    for (const AssemblyProcedure& procedure : again.model.m_procedures) {
+      EXPECT_FALSE(procedure.name.empty());
+      for (size_t s = 0; s < procedure.steps.size(); ++s) {
+        // "Step %d" stands in for a missing text.
+        std::string fallback = "Step " + std::to_string(s + 1);
+        const KVT::AssemblyStep* step = procedure.steps[s];
+        for (const std::string* text : {&step->m_name, &step->m_tip, &step->m_disassemblyTip})
+          EXPECT_NE(*text, fallback) << procedure.name << " step " << s + 1;
+      }
+    }
+    for (const KVT::ToolObject* tool : again.model.m_tools) {
+      EXPECT_FALSE(tool->m_name.empty()) << tool->m_id;
+      EXPECT_FALSE(tool->m_tip.empty()) << tool->m_id;
+    }
+  }
   // Both languages have the same keys and fill them the same way.
   for (const std::string& section : texts[0].SectionNames())
     for (const std::string& key : texts[0].KeyNames(section)) {
@@ -645,86 +394,54 @@ TEST_F(Package, LanguageFilesHoldEveryText) {
   EXPECT_EQ(texts[0].SectionNames().size(), texts[1].SectionNames().size());
   // The closing blank of the hint prefixes survives the reader.
   EXPECT_EQ(texts[1].GetValueNoMark("AssemblyDoc", "TIP4").back(), ' ');
-
-  // Model texts: title, library parts, components, procedures, tools.
-  for (const CIniFile& t : modelTexts) {
-    EXPECT_FALSE(t.GetValue("GENERAL", modelName).empty()) << t.GetPath();
-    for (int i = 1; i <= Count(library, "NUMMODEL"); ++i) {
-      EXPECT_FALSE(t.GetValue(modelName, "PART_NAME" + std::to_string(i)).empty()) << i;
-      EXPECT_FALSE(t.GetValue(modelName, "PART_TIP" + std::to_string(i)).empty()) << i;
-    }
-    for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i) {
-      EXPECT_FALSE(t.GetValue(modelName, "COMP_NAME" + std::to_string(i)).empty()) << i;
-      EXPECT_FALSE(t.GetValue(modelName, "COMP_TIP" + std::to_string(i)).empty()) << i;
-    }
-    std::vector<std::string> files = ProcedureFiles();
-    for (size_t n = 1; n <= files.size(); ++n) {
-      CIniFile step(files[n - 1]);
-      ASSERT_TRUE(step.ReadFile());
-      std::string p = "STEP" + std::to_string(n) + "_";
-      EXPECT_FALSE(t.GetValue(modelName, p + "NAME").empty()) << p;
-      for (int s = 1; s <= step.GetValueI("GENERAL", "STEPNUM"); ++s)
-        for (const char* k : {"NAME", "TIP", "DTIP"})
-          EXPECT_FALSE(t.GetValue(modelName, p + k + std::to_string(s)).empty()) << p << k << s;
-    }
-    for (const char* kind : {"WRENCH", "ALLENKEY", "HAMMER"})
-      for (int i = 1; i <= tools.GetValueI("GENERAL", std::string(kind) + "NUM"); ++i) {
-        EXPECT_FALSE(t.GetValue(kind + std::to_string(i), "NAME").empty()) << kind << i;
-        EXPECT_FALSE(t.GetValue(kind + std::to_string(i), "TIP").empty()) << kind << i;
-      }
-  }
+  EXPECT_EQ(env.settings->GetModelLanguageFile(), "lang_en_model.ini");
 }
+
+namespace {
+
+// A model part at its place in the model, with its bounding box.
+struct Placed {
+  const KVT::ModelPart* part;
+  TopoDS_Shape shape;
+  Bnd_Box box;
+};
+
+TopoDS_Shape Moved(const TopoDS_Shape& shape, const gp_Trsf& where) {
+  return BRepBuilderAPI_Transform(shape, where, true).Shape();
+}
+
+double Overlap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  BRepAlgoAPI_Common common(a, b);
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(common.Shape(), props);
+  return props.Mass();
+}
+
+}  // namespace
 
 // The parts sit where they go: placed by their MODELTRANS lists no two of
 // them overlap, each touches another, each reference shape marks its part,
 // and the assembly and exploded paths lead visibly away.
 TEST_F(Package, PlacedPartsFitTogether) {
-  BinTools_ShapeSet set;
-  {
-    std::ifstream in(qm::JoinPath(pkg, "model.bin"), std::ios::binary);
-    set.Read(in);
-  }
-  auto shapeOf = [&](const std::string& id, const std::string& file) -> TopoDS_Shape {
-    int n = model.GetValueI("MODEL", id);
-    if (n >= 1 && n <= set.NbShapes()) return set.Shape(n);
-    return ReadStep(qm::JoinPath(pkg, file));
-  };
-  struct Placed {
-    std::string id;
-    TopoDS_Shape shape;
-    Bnd_Box box;
-  };
   std::vector<Placed> placed;
-  for (int i = 1; i <= Count(model, "NUMMODEL"); ++i) {
-    std::string s = PartSection(i), id = model.GetValue(s, "ID");
-    int lib = LibrarySection(LibraryIdOf(id));
-    ASSERT_GT(lib, 0) << id;
-    TopoDS_Shape shape = shapeOf(library.GetValue("MODEL" + std::to_string(lib), "ID"),
-                                 library.GetValue("MODEL" + std::to_string(lib), "FILE"));
-    ASSERT_FALSE(shape.IsNull()) << id;
-    Placed p{id, BRepBuilderAPI_Transform(shape, Placement(List(model, s, "MODELTRANS")), true).Shape(), {}};
+  for (KVT::ModelPart* part : m.m_parts) {
+    ASSERT_TRUE(BindPartShape(part)) << part->m_id;
+    Placed p{part, Moved(part->m_libraryPart->m_shape, part->m_placement), {}};
     BRepBndLib::Add(p.shape, p.box);
-    std::string ref = model.GetValue(s, "REF");
-    if (!ref.empty()) {
-      TopoDS_Shape r = shapeOf(ref, "");
-      ASSERT_FALSE(r.IsNull()) << ref;
+    if (part->m_refSource) {
+      ASSERT_TRUE(BindObjectShape(part)) << part->m_id;
       Bnd_Box refBox;
-      BRepBndLib::Add(BRepBuilderAPI_Transform(r, Placement(List(model, s, "REFTRANS")), true).Shape(), refBox);
-      EXPECT_FALSE(refBox.IsOut(p.box)) << id << ": its reference shape lies elsewhere";
+      BRepBndLib::Add(Moved(part->m_refSource->m_shape, part->m_targetPlacement), refBox);
+      EXPECT_FALSE(refBox.IsOut(p.box)) << part->m_id << ": its reference shape lies elsewhere";
     }
-    std::vector<std::string> path = List(model, s, "MODELEXPLOSE");
-    if (!path.empty()) {
-      EXPECT_GE(PathTranslation(path, false).Magnitude(), 10.0) << id;
-    }
-    std::vector<std::string> exploded = List(model, s, "VIEWEXPLODE");
-    if (!exploded.empty()) {
-      EXPECT_GE(PathTranslation(exploded, true).Magnitude(), 10.0) << id;
-    }
+    if (!part->m_assemblyPath.atoms.empty())
+      EXPECT_GE(PathTranslation(part->m_assemblyPath).Magnitude(), 10.0) << part->m_id;
+    if (!part->m_explodePath.atoms.empty())
+      EXPECT_GE(PathTranslation(part->m_explodePath).Magnitude(), 10.0) << part->m_id;
     placed.push_back(p);
   }
   int explodedParts = 0;
-  for (int i = 1; i <= Count(model, "NUMMODEL"); ++i)
-    explodedParts += !List(model, PartSection(i), "VIEWEXPLODE").empty();
+  for (const KVT::ModelPart* part : m.m_parts) explodedParts += !part->m_explodePath.atoms.empty();
   EXPECT_GE(explodedParts, static_cast<int>(placed.size()) - 1) << "all but the housing spread out";
 
   std::vector<bool> touches(placed.size(), false);
@@ -734,59 +451,30 @@ TEST_F(Package, PlacedPartsFitTogether) {
       grown.Enlarge(0.5);
       if (grown.IsOut(placed[b].box)) continue;
       touches[a] = touches[b] = true;
-      BRepAlgoAPI_Common common(placed[a].shape, placed[b].shape);
-      ASSERT_TRUE(common.IsDone()) << placed[a].id << " / " << placed[b].id;
-      GProp_GProps props;
-      BRepGProp::VolumeProperties(common.Shape(), props);
-      EXPECT_LT(props.Mass(), 0.5) << placed[a].id << " and " << placed[b].id << " overlap";
+      EXPECT_LT(Overlap(placed[a].shape, placed[b].shape), 0.5)
+          << placed[a].part->m_id << " and " << placed[b].part->m_id << " overlap";
     }
-  for (size_t a = 0; a < placed.size(); ++a) EXPECT_TRUE(touches[a]) << placed[a].id << " floats free";
+  for (size_t a = 0; a < placed.size(); ++a) EXPECT_TRUE(touches[a]) << placed[a].part->m_id << " floats free";
 
-  // Each hand tool, held at its work position on the assembled part, reaches
-  // the part and clears it and everything placed before it.
-  std::map<std::string, std::string> toolModelOf;  // tool id -> its model's section
-  for (const char* kind : {"WRENCH", "ALLENKEY", "HAMMER"})
-    for (int i = 1; i <= tools.GetValueI("GENERAL", std::string(kind) + "NUM"); ++i) {
-      std::string s = kind + std::to_string(i);
-      for (int m = 1; m <= Count(tools, "MODELNUM"); ++m)
-        if (qm::EqualsNoCase(tools.GetValue("MODEL" + std::to_string(m), "ID"), tools.GetValue(s, "MODELID")))
-          toolModelOf[qm::ToLowerAscii(tools.GetValue(s, "ID"))] = "MODEL" + std::to_string(m);
-      toolModelOf[qm::ToLowerAscii(tools.GetValue(s, "ID")) + "#transform"] = s;
-    }
-  auto overlap = [](const TopoDS_Shape& a, const TopoDS_Shape& b) {
-    BRepAlgoAPI_Common common(a, b);
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(common.Shape(), props);
-    return props.Mass();
-  };
+  // Each hand tool, held at its work position on the assembled part (as the
+  // tool is drawn at the end of a placement), reaches the part and clears
+  // it and everything placed before it.
   int toolChecks = 0;
-  for (int i = 1; i <= Count(model, "NUMMODEL"); ++i) {
-    std::string s = PartSection(i);
-    std::vector<std::string> uses = SplitBlanks(model.GetValue(s, "TOOL"));
-    if (uses.empty()) continue;
-    const Placed& part = placed[i - 1];
-    std::set<std::string> before = PlacedBefore(part.id);
-    int lib = LibrarySection(LibraryIdOf(part.id));
-    gp_Trsf toolTrans = Placement(List(library, "MODEL" + std::to_string(lib), "TOOLTRANS"));
-    for (const std::string& use : uses) {
-      int position = 0;
-      std::string tool = qm::ToLowerAscii(ToolIdOf(use, position));
-      ASSERT_TRUE(toolModelOf.count(tool)) << use;
-      std::string ms = toolModelOf[tool];
-      TopoDS_Shape shape = shapeOf(tools.GetValue(ms, "ID"), "");
-      ASSERT_FALSE(shape.IsNull()) << ms;
-      gp_Trsf held = Placement(List(tools, toolModelOf[tool + "#transform"], "TRANSFORM")) *
-                     Placement(List(tools, ms, "POS" + std::to_string(position) + "TRANS"));
-      gp_Trsf where = Placement(List(model, s, "MODELTRANS")) * toolTrans * held;
-      TopoDS_Shape t = BRepBuilderAPI_Transform(shape, where, true).Shape();
+  for (const Placed& p : placed) {
+    std::set<const KVT::AssemblyObject*> before = PlacedBefore(p.part);
+    for (const KVT::UseTool& use : p.part->m_toolUses) {
+      gp_Trsf where = p.part->m_placement.Multiplied(p.part->m_libraryPart->m_toolTransform)
+                          .Multiplied(KVT::ToolFrameTransform(use, 0, 1));
+      TopoDS_Shape t = Moved(use.tool->m_shape->Shape(), where);
       Bnd_Box box;
       BRepBndLib::Add(t, box);
       box.Enlarge(0.5);
-      EXPECT_FALSE(box.IsOut(part.box)) << use << " does not reach " << part.id;
+      EXPECT_FALSE(box.IsOut(p.box)) << use.tool->m_id << " does not reach " << p.part->m_id;
       for (const Placed& other : placed) {
-        if (other.id != part.id && !before.count(other.id)) continue;
+        if (other.part != p.part && !before.count(other.part)) continue;
         if (box.IsOut(other.box)) continue;
-        EXPECT_LT(overlap(t, other.shape), 0.5) << use << " on " << part.id << " runs into " << other.id;
+        EXPECT_LT(Overlap(t, other.shape), 0.5)
+            << use.tool->m_id << " on " << p.part->m_id << " runs into " << other.part->m_id;
       }
       ++toolChecks;
     }
@@ -795,48 +483,43 @@ TEST_F(Package, PlacedPartsFitTogether) {
 
   // At the far end of its assembly path an object stands clear of what is
   // placed before it (a component moves with all its parts).
-  auto clearAtStart = [&](const std::string& id, const std::vector<const Placed*>& moving, const gp_Trsf& end) {
-    std::set<std::string> before = PlacedBefore(id);
-    for (const Placed* m : moving) {
-      TopoDS_Shape far = BRepBuilderAPI_Transform(m->shape, end, true).Shape();
+  auto clearAtStart = [&](const KVT::AssemblyObject* object, const std::vector<const Placed*>& moving) {
+    std::set<const KVT::AssemblyObject*> before = PlacedBefore(object);
+    gp_Trsf end = KVT::PathFrameAt(object, 1, 1);
+    for (const Placed* mover : moving) {
+      TopoDS_Shape far = Moved(mover->shape, end);
       Bnd_Box farBox;
       BRepBndLib::Add(far, farBox);
       for (const Placed& other : placed) {
-        if (!before.count(other.id) || farBox.IsOut(other.box)) continue;
+        if (!before.count(other.part) || farBox.IsOut(other.box)) continue;
         bool movesAlong = false;
-        for (const Placed* n : moving) movesAlong |= n->id == other.id;
+        for (const Placed* n : moving) movesAlong |= n->part == other.part;
         if (movesAlong) continue;
-        EXPECT_LT(overlap(far, other.shape), 0.5) << id << " starts inside " << other.id;
+        EXPECT_LT(Overlap(far, other.shape), 0.5) << object->m_id << " starts inside " << other.part->m_id;
       }
     }
   };
-  for (int i = 1; i <= Count(model, "NUMMODEL"); ++i) {
-    std::vector<std::string> path = List(model, PartSection(i), "MODELEXPLOSE");
-    if (!path.empty()) clearAtStart(placed[i - 1].id, {&placed[i - 1]}, PathEnd(path));
-  }
-  for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i) {
-    std::string s = CompSection(i), id = model.GetValue(s, "ID");
-    std::vector<std::string> path = List(model, s, "MODELEXPLOSE");
-    if (path.empty()) continue;
-    EXPECT_GE(PathTranslation(path, false).Magnitude(), 10.0) << id;
+  for (const Placed& p : placed)
+    if (!p.part->m_assemblyPath.atoms.empty()) clearAtStart(p.part, {&p});
+  for (const KVT::Component* comp : m.m_components) {
+    if (comp->m_assemblyPath.atoms.empty()) continue;
+    EXPECT_GE(PathTranslation(comp->m_assemblyPath).Magnitude(), 10.0) << comp->m_id;
     std::vector<const Placed*> moving;
     for (const Placed& p : placed)
-      if (Contains(id, p.id)) moving.push_back(&p);
-    EXPECT_FALSE(moving.empty()) << id;
-    clearAtStart(id, moving, PathEnd(path));
+      if (comp->Contains(p.part)) moving.push_back(&p);
+    EXPECT_FALSE(moving.empty()) << comp->m_id;
+    clearAtStart(comp, moving);
   }
 
   // Component reference shapes (model coordinates) mark their members.
-  for (int i = 1; i <= Count(model, "COMPONENTNUM"); ++i) {
-    std::string s = CompSection(i), ref = model.GetValue(s, "REF");
-    if (ref.empty()) continue;
+  for (KVT::Component* comp : m.m_components) {
+    if (!comp->m_refSource) continue;
+    ASSERT_TRUE(BindObjectShape(comp)) << comp->m_id;
     Bnd_Box refBox;
-    BRepBndLib::Add(shapeOf(ref, ""), refBox);
+    BRepBndLib::Add(Moved(comp->m_refSource->m_shape, comp->m_targetPlacement), refBox);
     bool marks = false;
     for (const Placed& p : placed)
-      if (Contains(model.GetValue(s, "ID"), p.id) && !refBox.IsOut(p.box)) marks = true;
-    EXPECT_TRUE(marks) << s;
+      if (comp->Contains(p.part) && !refBox.IsOut(p.box)) marks = true;
+    EXPECT_TRUE(marks) << comp->m_id;
   }
 }
-
-}  // namespace

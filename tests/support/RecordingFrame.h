@@ -92,6 +92,13 @@ class RecordingFrame : public CAssemblyFrame {
     for (const FrameCall& c : calls) out.push_back(c.op);
     return out;
   }
+  // The texts of every message row so far, one line each.
+  std::string MessageText() const {
+    std::string out;
+    for (const FrameCall& c : calls)
+      if (c.op == "AddWarningMessage" || c.op == "AddNormalMessage") out += c.text + "\n";
+    return out;
+  }
   void Clear() { calls.clear(); }
 };
 
