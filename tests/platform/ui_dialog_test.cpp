@@ -154,6 +154,19 @@ TEST_F(UiDialogTest, ModalResultsOfButtonsAndKeys) {
       {"Enter on the Cancel button", [](CDialog& d) { TypeKey(::GetDlgItem(d.m_hWnd, IDCANCEL), Qt::Key_Return); },
        IDCANCEL},
       {"Close", [](CDialog& d) { d.SendMessage(WM_CLOSE); }, IDCANCEL},
+      {"Enter after the default moved to Cancel",
+       [](CDialog& d) {
+         d.SetDefID(IDCANCEL);
+         TypeKey(::GetDlgItem(d.m_hWnd, 406), Qt::Key_Return);
+       },
+       IDCANCEL},
+      {"Enter with a disabled default button, then Escape",
+       [](CDialog& d) {
+         ::EnableWindow(::GetDlgItem(d.m_hWnd, IDOK), FALSE);
+         TypeKey(::GetDlgItem(d.m_hWnd, 406), Qt::Key_Return);  // nothing happens
+         if (::IsWindowVisible(d.m_hWnd)) TypeKey(::GetDlgItem(d.m_hWnd, 406), Qt::Key_Escape);
+       },
+       IDCANCEL},
   };
   for (const Case& c : cases) {
     CamDialog dlg;
