@@ -114,9 +114,13 @@ bool BeginPainter(Dc* d, QImage& img, QPainter& p) {
   return true;
 }
 
+// Shows what was drawn into a window's backing image. A native window shows
+// no backing image, and a Qt update of it would come back as an exposure,
+// that is, as the next WM_PAINT: its drawing marks nothing.
 void MarkDrawn(Dc* d) {
   if (!d->window) return;
-  if (auto* w = qm::win::detail::Find(d->hwnd); w && w->widget) w->widget->update();
+  if (auto* w = qm::win::detail::Find(d->hwnd); w && w->widget && !w->widget->testAttribute(Qt::WA_PaintOnScreen))
+    w->widget->update();
 }
 
 namespace {

@@ -26,7 +26,6 @@ TEST(Paths, ExeFolderIsTheTestProgramsFolder) {
   EXPECT_NE(folder.back(), '/');
 }
 
-
 TEST(Utility, LangFileNameUsesTheListsFileCode) {
   TempDir dir;
   dir.Write("lang/lantool.ini", "[LANNUMS]\nNUM=2\nNAME1=chinese\nICON1=cn\nNAME2=english\nICON2=en\n");

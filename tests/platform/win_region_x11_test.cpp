@@ -209,3 +209,48 @@ TEST_F(WinX11, TheScreenContextReadsTheScreen) {
   DeleteObject(bmp);
   ReleaseDC(nullptr, screen);
 }
+
+// A paint ends the cycle: a window validated by its WM_PAINT and not
+// invalidated again gets no further WM_PAINT however long the loop idles,
+// a native child window (whose exposure the X server reports) included.
+TEST_F(WinX11, AValidatedWindowGetsNoFurtherPaints) {
+  g_fill = RGB(0, 128, 0);
+  static int nativePaints;
+  WNDCLASSEX wc;
+  wc.style = CS_NATIVEWINDOW;
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m != WM_PAINT) return DefWindowProc(h, m, wp, lp);
+    ++nativePaints;
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    return 0;
+  };
+  wc.lpszClassName = "NativeCounted";
+  RegisterClassEx(&wc);
+  const int X = 20, Y = 300;
+  HWND top = MakeTop(RecClass(), X, Y, 200, 120, WS_POPUP | WS_VISIBLE);
+  made.push_back(top);
+  HWND native =
+      CreateWindowEx(0, "NativeCounted", "", WS_CHILD | WS_VISIBLE, 20, 20, 80, 60, top, nullptr, nullptr, nullptr);
+  ASSERT_NE(native, nullptr);
+  ASSERT_TRUE(WaitExposed(top));
+  ASSERT_TRUE(PumpUntil([] { return nativePaints > 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return !GetUpdateRect(top, nullptr, FALSE) && !GetUpdateRect(native, nullptr, FALSE); }));
+
+  nativePaints = 0;
+  Log().clear();
+  PumpFor(300);  // idle: nothing is invalid, nothing is exposed
+  EXPECT_EQ(Count(WM_PAINT, top), 0);
+  EXPECT_EQ(nativePaints, 0);
+
+  // One invalidation gives one paint of each.
+  InvalidateRect(native, nullptr, FALSE);
+  InvalidateRect(top, nullptr, FALSE);
+  EXPECT_TRUE(PumpUntil([&] { return nativePaints > 0 && Count(WM_PAINT, top) > 0; }));
+  PumpFor(300);
+  EXPECT_EQ(Count(WM_PAINT, top), 1);
+  EXPECT_EQ(nativePaints, 1);
+  DestroyWindow(native);
+  UnregisterClass("NativeCounted", nullptr);
+}
