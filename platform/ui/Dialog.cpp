@@ -351,6 +351,11 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_SETDEFID:
       SetDefID(static_cast<UINT>(wParam));
       return TRUE;
+    case WM_SETFONT:
+      shownFont_ = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(shownFont_);
     default:
       return CWnd::WindowProc(message, wParam, lParam);
   }

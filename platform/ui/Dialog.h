@@ -101,7 +101,8 @@ class CDialog : public CWnd {
   UINT templateId_ = 0;
   CWnd* parent_ = nullptr;
   const qm::res::DialogTemplate* template_ = nullptr;
-  HFONT font_ = nullptr;
+  HFONT font_ = nullptr;       // the template's, owned
+  HFONT shownFont_ = nullptr;  // the one WM_SETFONT gave last
   SIZE base_{};
   UINT defId_ = IDOK;
   bool modal_ = false;

@@ -133,6 +133,7 @@ TEST_F(UiDialogTest, TemplateStylesTextsAndTheDefaultButtonComeThrough) {
   EXPECT_FALSE(::IsWindowEnabled(finder));
   EXPECT_EQ(LOWORD(dlg.SendMessage(DM_GETDEFID)), IDOK);
   EXPECT_EQ(HIWORD(dlg.SendMessage(DM_GETDEFID)), DC_HASDEFID);
+  EXPECT_EQ(dlg.GetFont(), dlg.DialogFont());  // the dialog's own font is the template's
   CDialog paper;
   ASSERT_TRUE(paper.Create(480));
   EXPECT_EQ(paper.GetDefID(), 809u);  // the exit button is the template's default
