@@ -301,6 +301,105 @@ inline std::uint8_t* PxPtr(const Surface& s, int x, int y) { return s.Row(y) + x
 
 enum class Op { kCopy, kPaint, kAnd, kInvert, kAlpha, kKey };
 
+// One destination row of a blit: `cols` holds the source byte offset of
+// each destination pixel (-1 where the source has none).
+struct RowBlit {
+  Op op;
+  int sb, db;  // bytes per pixel of source and destination
+  int ca;      // constant alpha
+  bool srcAlpha;
+  COLORREF key;
+
+  template <class F>
+  void Each(const std::uint8_t* srow, std::uint8_t* d, const int* cols, int n, F f) const {
+    for (int i = 0; i < n; ++i, d += db)
+      if (cols[i] >= 0) f(srow + cols[i], d);
+  }
+
+  void Run(const std::uint8_t* srow, std::uint8_t* d, const int* cols, int n) const {
+    switch (op) {
+      case Op::kCopy:
+        Each(srow, d, cols, n, [this](const std::uint8_t* s, std::uint8_t* p) {
+          p[0] = s[0], p[1] = s[1], p[2] = s[2];
+          if (db == 4) p[3] = sb == 4 ? s[3] : 255;
+        });
+        break;
+      case Op::kPaint:
+        Each(srow, d, cols, n,
+             [](const std::uint8_t* s, std::uint8_t* p) { p[0] |= s[0], p[1] |= s[1], p[2] |= s[2]; });
+        break;
+      case Op::kAnd:
+        Each(srow, d, cols, n,
+             [](const std::uint8_t* s, std::uint8_t* p) { p[0] &= s[0], p[1] &= s[1], p[2] &= s[2]; });
+        break;
+      case Op::kInvert:
+        Each(srow, d, cols, n,
+             [](const std::uint8_t* s, std::uint8_t* p) { p[0] ^= s[0], p[1] ^= s[1], p[2] ^= s[2]; });
+        break;
+      case Op::kKey:
+        Each(srow, d, cols, n, [this](const std::uint8_t* s, std::uint8_t* p) {
+          if (static_cast<COLORREF>(s[2] | (s[1] << 8) | (s[0] << 16)) == key) return;
+          p[0] = s[0], p[1] = s[1], p[2] = s[2];
+          if (db == 4) p[3] = 255;
+        });
+        break;
+      case Op::kAlpha:
+        if (srcAlpha)
+          Premultiplied(srow, d, cols, n);
+        else if (ca > 0)
+          Each(srow, d, cols, n, [this](const std::uint8_t* s, std::uint8_t* p) {
+            for (int c = 0; c < 3; ++c) p[c] = BlendConstant(s[c], p[c], ca);
+          });
+        break;
+    }
+  }
+
+  // dst = src * ca + dst * (1 - srcA * ca) for a premultiplied 32-bit
+  // source. A source pixel of all zeros leaves the destination as it is;
+  // at full constant alpha an opaque span is copied as it stands (the
+  // blend gives the source bytes there). A row whose source pixels follow
+  // each other (unscaled, all inside) is walked without the column table.
+  void Premultiplied(const std::uint8_t* srow, std::uint8_t* d, const int* cols, int n) const {
+    bool contiguous = true;
+    for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[i - 1] + 4;
+    contiguous = contiguous && n > 0 && cols[0] >= 0;
+    if (db == 4)
+      contiguous ? PremultipliedRow<4, true>(srow + cols[0], d, cols, n) : PremultipliedRow<4, false>(srow, d, cols, n);
+    else
+      contiguous ? PremultipliedRow<3, true>(srow + cols[0], d, cols, n) : PremultipliedRow<3, false>(srow, d, cols, n);
+  }
+
+  template <int DB, bool Contiguous>
+  void PremultipliedRow(const std::uint8_t* srow, std::uint8_t* d, const int* cols, int n) const {
+    const int ca = this->ca;  // a local: the byte stores below may alias any member
+    auto source = [&](int i) -> const std::uint8_t* { return Contiguous ? srow + std::size_t(i) * 4 : srow + cols[i]; };
+    for (int i = 0; i < n;) {
+      if (!Contiguous && cols[i] < 0) {
+        ++i;
+        continue;
+      }
+      const std::uint8_t* s = source(i);
+      std::uint8_t* p = d + std::size_t(i) * DB;
+      if (ca == 255 && s[3] == 255) {
+        int k = i + 1;
+        while (k < n && (Contiguous || cols[k] == cols[k - 1] + 4) && source(k)[3] == 255) ++k;
+        if (DB == 4) {
+          std::memcpy(p, s, std::size_t(k - i) * 4);
+        } else {
+          for (int j = i; j < k; ++j, s += 4, p += 3) p[0] = s[0], p[1] = s[1], p[2] = s[2];
+        }
+        i = k;
+        continue;
+      }
+      ++i;
+      if ((s[0] | s[1] | s[2] | s[3]) == 0) continue;
+      const int f = SourceCover(s[3], ca);
+      for (int c = 0; c < 3; ++c) p[c] = BlendPremultiplied(s[c], p[c], ca, f);
+      if (DB == 4) p[3] = BlendCoverage(p[3], f);
+    }
+  }
+};
+
 bool Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, Op op, BLENDFUNCTION bf = {},
           COLORREF key = 0) {
   Dc* d = DcOf(dst);
@@ -387,54 +486,22 @@ bool Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
     MarkDrawn(d);
     return TRUE;
   }
+  // Source byte offsets of the destination columns from the blit's left
+  // edge (-1: outside the source), worked out once for all rows.
+  std::vector<int> cols(static_cast<std::size_t>(w));
+  for (int rx = 0; rx < w; ++rx) {
+    const int fx = flipX ? w - 1 - rx : rx;
+    const int sxx = sx0 + static_cast<int>((static_cast<long long>(fx) * sw) / w);
+    cols[std::size_t(rx)] = (sxx < 0 || sxx >= ss.w) ? -1 : sxx * (ss.bpp / 8);
+  }
+  const RowBlit row{op, ss.bpp / 8, ds.bpp / 8, ca, srcAlpha, kr};
   for (const QRect& r : clip) {
     for (int py = r.top(); py <= r.bottom(); ++py) {
       int ry = py - dy0;
       if (flipY) ry = h - 1 - ry;
       const int syy = sy0 + static_cast<int>((static_cast<long long>(ry) * sh) / h);
       if (syy < 0 || syy >= ss.h) continue;
-      for (int px = r.left(); px <= r.right(); ++px) {
-        int rx = px - dx0;
-        if (flipX) rx = w - 1 - rx;
-        const int sxx = sx0 + static_cast<int>((static_cast<long long>(rx) * sw) / w);
-        if (sxx < 0 || sxx >= ss.w) continue;
-        std::uint8_t sp[4];
-        GetPx(readS, sxx, syy, sp);
-        std::uint8_t* dp = PxPtr(ds, px, py);
-        switch (op) {
-          case Op::kCopy:
-            dp[0] = sp[0], dp[1] = sp[1], dp[2] = sp[2];
-            if (ds.bpp == 32) dp[3] = ss.bpp == 32 ? sp[3] : 255;
-            break;
-          case Op::kPaint:
-            dp[0] |= sp[0], dp[1] |= sp[1], dp[2] |= sp[2];
-            break;
-          case Op::kAnd:
-            dp[0] &= sp[0], dp[1] &= sp[1], dp[2] &= sp[2];
-            break;
-          case Op::kInvert:
-            dp[0] ^= sp[0], dp[1] ^= sp[1], dp[2] ^= sp[2];
-            break;
-          case Op::kKey:
-            if (static_cast<COLORREF>(sp[2] | (sp[1] << 8) | (sp[0] << 16)) == kr) break;
-            dp[0] = sp[0], dp[1] = sp[1], dp[2] = sp[2];
-            if (ds.bpp == 32) dp[3] = 255;
-            break;
-          case Op::kAlpha: {
-            if (srcAlpha) {
-              // Premultiplied source: dst = src * ca + dst * (1 - srcA * ca).
-              const int f = (sp[3] * ca + 127) / 255;
-              for (int c = 0; c < 3; ++c)
-                dp[c] = static_cast<std::uint8_t>(std::min(255, (sp[c] * ca + dp[c] * (255 - f) + 127) / 255));
-              if (ds.bpp == 32) dp[3] = static_cast<std::uint8_t>(std::min(255, f + (dp[3] * (255 - f) + 127) / 255));
-            } else {
-              for (int c = 0; c < 3; ++c)
-                dp[c] = static_cast<std::uint8_t>((sp[c] * ca + dp[c] * (255 - ca) + 127) / 255);
-            }
-            break;
-          }
-        }
-      }
+      row.Run(readS.Row(syy), PxPtr(ds, r.left(), py), cols.data() + (r.left() - dx0), r.width());
     }
   }
   MarkDrawn(d);
@@ -986,11 +1053,33 @@ BOOL RoundRect(HDC dc, int l, int t, int r, int b, int ew, int eh) {
   return DrawPath(dc, path, path);
 }
 
+// Fills the device rectangle with one colour: each clip rectangle's rows
+// from a row of the colour made once.
+static void FillSolid(Dc* d, const Surface& s, const QRect& dev, COLORREF color) {
+  const int bytes = s.bpp / 8;
+  const std::uint8_t px[4] = {static_cast<std::uint8_t>(GetBValue(color)), static_cast<std::uint8_t>(GetGValue(color)),
+                              static_cast<std::uint8_t>(GetRValue(color)), 255};
+  const QRegion clip = EffectiveClip(d, s) & dev;
+  std::vector<std::uint8_t> line(std::size_t(clip.boundingRect().width()) * bytes);
+  for (std::size_t i = 0; i < line.size(); ++i) line[i] = px[i % bytes];
+  for (const QRect& r : clip)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(PxPtr(s, r.left(), y), line.data(), std::size_t(r.width()) * bytes);
+}
+
 int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
   Dc* d = DcOf(dc);
   Brush* b = BrushOf(brush);
   if (!d || !rc || !b) return 0;
   if (rc->right <= rc->left || rc->bottom <= rc->top) return 1;
+  if (b->kind == Brush::kSolid || b->kind == Brush::kDc) {
+    Surface s;
+    if (!SurfaceOf(d, &s)) return 0;
+    const QRect dev(rc->left + d->st.org.x(), rc->top + d->st.org.y(), rc->right - rc->left, rc->bottom - rc->top);
+    FillSolid(d, s, dev, b->kind == Brush::kSolid ? b->color : d->st.dcBrush);
+    MarkDrawn(d);
+    return 1;
+  }
   QImage img;
   QPainter p;
   if (!BeginPainter(d, img, p)) return 0;

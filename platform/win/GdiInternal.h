@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/win/Gdi.h"
@@ -86,6 +88,27 @@ struct Dc {
   DcState st;
   std::vector<DcState> saved;
 };
+
+// Blending arithmetic of AlphaBlend. Every quotient by 255 is a multiply
+// and a shift, exact for every 32-bit dividend.
+constexpr std::uint32_t Div255(std::uint32_t x) {
+  return static_cast<std::uint32_t>((std::uint64_t{x} * 0x80808081u) >> 39);
+}
+// The share of the destination a premultiplied source pixel of alpha
+// `alpha` covers at constant alpha `ca`.
+constexpr int SourceCover(int alpha, int ca) { return static_cast<int>(Div255(alpha * ca + 127)); }
+// A colour channel under a premultiplied source of cover f.
+constexpr std::uint8_t BlendPremultiplied(int s, int d, int ca, int f) {
+  return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, Div255(s * ca + d * (255 - f) + 127)));
+}
+// The destination's alpha byte under a source of cover f.
+constexpr std::uint8_t BlendCoverage(int d, int f) {
+  return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, f + Div255(d * (255 - f) + 127)));
+}
+// A colour channel under a source without alpha, weighed by `ca`.
+constexpr std::uint8_t BlendConstant(int s, int d, int ca) {
+  return static_cast<std::uint8_t>(Div255(s * ca + d * (255 - ca) + 127));
+}
 
 Dc* DcOf(HDC dc);
 bool SurfaceOf(Dc* d, Surface* out);
