@@ -28,14 +28,17 @@
 
 namespace {
 
-// A 3-D window that notes the left-button presses it receives.
+// A 3-D window that notes the left-button presses and the paint messages
+// it receives.
 class ClickCountingView : public qm::OcctViewWindow {
  public:
   int clicks = 0;
   POINT lastClick{-1, -1};
+  int paints = 0;
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_PAINT) ++paints;
     if (msg == WM_LBUTTONDOWN) {
       ++clicks;
       lastClick = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -43,6 +46,13 @@ class ClickCountingView : public qm::OcctViewWindow {
     return OcctViewWindow::WindowProc(msg, wParam, lParam);
   }
 };
+
+// Timer ticks the frame window received.
+int g_frameTicks = 0;
+LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_TIMER) ++g_frameTicks;
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
 
 class ViewWindowTest : public testing::Test {
  protected:
@@ -52,7 +62,7 @@ class ViewWindowTest : public testing::Test {
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
     WNDCLASSEX wc;
-    wc.lpfnWndProc = DefWindowProc;
+    wc.lpfnWndProc = FrameProc;
     wc.lpszClassName = "QmViewTestFrame";
     RegisterClassEx(&wc);
   }
@@ -122,6 +132,15 @@ class ViewWindowTest : public testing::Test {
              shot.pixelColor(shot.width() - 3, shot.height() - 3).red() == GetRValue(bk);
     });
     return shot;
+  }
+
+  // Runs the event loop through `ticks` ticks of a 10 ms timer of the frame.
+  void Spin(int ticks) {
+    constexpr UINT_PTR kTimer = 0x1D1E;
+    g_frameTicks = 0;
+    SetTimer(m_frame, kTimer, 10, nullptr);
+    qmtest::RunUntil(m_frame, [&] { return g_frameTicks >= ticks; });
+    KillTimer(m_frame, kTimer);
   }
 
   Handle(V3d_Viewer) m_viewer;
@@ -407,6 +426,21 @@ TEST_F(ViewWindowTest, PaintsWhenShown) {
   ASSERT_FALSE(shot.isNull());
   EXPECT_EQ(shot.pixelColor(5, 5).red(), 255);
   EXPECT_EQ(shot.pixelColor(5, 5).green(), 0);
+}
+
+// Once the model is on the screen the event loop runs without painting the
+// view again; an invalidation brings exactly one paint.
+TEST_F(ViewWindowTest, AnIdleViewIsPaintedOnlyWhenInvalidated) {
+  ShowBox(Quantity_Color(0, 0, 1, Quantity_TOC_sRGB));
+  ASSERT_TRUE(qmtest::RunUntil(m_frame, [&] { return m_window.paints > 0; })) << "the view was never painted";
+  Spin(5);  // the X server's exposures of the new windows settle
+  m_window.paints = 0;
+  Spin(20);
+  EXPECT_EQ(m_window.paints, 0);
+
+  InvalidateRect(m_window.GetSafeHwnd(), nullptr, FALSE);
+  Spin(20);
+  EXPECT_EQ(m_window.paints, 1);
 }
 
 }  // namespace
