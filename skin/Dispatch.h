@@ -15,21 +15,31 @@ struct duDispTable;  // the member tables of the script bridge
 
 class duDispatch {
  public:
+  duDispatch() = default;
+  // A copy is another object: it gets its own life token.
+  duDispatch(const duDispatch&) {}
+  duDispatch& operator=(const duDispatch&) { return *this; }
   virtual ~duDispatch() = default;
-  // The class's script member table (filled in by the script bridge).
-  virtual const duDispTable* GetDispTable() { return nullptr; }
+  // The class's script member table (ScriptTables.cpp); null: nothing.
+  virtual const duDispTable* GetDispTable() const { return nullptr; }
   // Reference counting for the script; engine objects are never freed by it.
   int AddRef() { return ++m_refs; }
   int Release() { return m_refs > 0 ? --m_refs : 0; }
+  // Expires when the object is destroyed: the script's references to the
+  // object hold this, never the object.
+  std::weak_ptr<char> LifeToken() const { return m_alive; }
 
  private:
   int m_refs = 0;
+  std::shared_ptr<char> m_alive = std::make_shared<char>(0);
 };
 
 class duIDispatchImpl : public duDispatch {
  public:
   // The object on which the table's members run: the object itself.
   virtual duDispatch* GetDispObject() { return this; }
+  // The table without rows that the chains of these classes end in.
+  const duDispTable* GetDispTable() const override;
 };
 
 // One argument of a script call, tagged with its script type code.
@@ -83,8 +93,9 @@ class duScriptHost {
   virtual bool CallFunction(const std::string& name, const std::vector<duScriptArg>& args) = 0;
 };
 
-// The script bridge installs the maker of its hosts; the manager makes one at
-// construction and at every skin change. Null (the default) means no script.
+// The maker of script hosts; the manager makes one at construction and at
+// every skin change. The default makes the script bridge's host (ScriptHost.h);
+// null means no script.
 using duScriptHostFactory = std::unique_ptr<duScriptHost> (*)();
 void duSetScriptHostFactory(duScriptHostFactory factory);
 duScriptHostFactory duGetScriptHostFactory();

@@ -79,7 +79,7 @@ duWindow* duFindWindow(HWND hwnd) {
 // ---------------------------------------------------------------------------
 // Plugin: binding and plain forwards
 
-duPlugin::duPlugin() : m_alive(std::make_shared<char>(0)) {}
+duPlugin::duPlugin() = default;
 duPlugin::~duPlugin() = default;
 
 void duPlugin::SetItem(duItemBase* item) {

@@ -80,7 +80,8 @@ class duPlugin : public duCtrlBase {
   duItemBase* GetItem() const { return m_item; }
   // Binds the item once; later calls change nothing.
   void SetItem(duItemBase* item);
-  std::weak_ptr<char> LifeToken() const { return m_alive; }
+  // The common control table; each control class gives its own, chained to it.
+  const duDispTable* GetDispTable() const override;
 
   // --- common operations, forwarded to the item -------------------------
   const char* get_name() const;
@@ -201,7 +202,6 @@ class duPlugin : public duCtrlBase {
 
  private:
   duItemBase* m_item = nullptr;
-  std::shared_ptr<char> m_alive;
 };
 
 // Destroys a plugin together with its item (or alone when it has none).

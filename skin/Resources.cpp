@@ -525,7 +525,9 @@ void duStyleGroup::Draw(HDC dc, const RECT* area, std::uint8_t* bits, const RECT
 }
 
 BOOL duStyleGroup::AddStyle(duStyleBase* style) {
-  if (!style) return FALSE;
+  // A style belongs to one group once: adding it again would free it twice.
+  if (!style || style->IsOwned()) return FALSE;
+  style->SetOwned();
   m_styles.emplace_back(style);
   return TRUE;
 }
@@ -557,9 +559,10 @@ BOOL duStyleGroup::GetTextExtent(int state, const char* text, int* width, int* h
 duResManager::~duResManager() = default;
 
 BOOL duResManager::duAddResObj(duResBase* res) {
-  if (!res || !*res->get_name()) return FALSE;
+  if (!res || !*res->get_name() || res->IsOwned()) return FALSE;
   auto& byName = m_res[res->GetType()];
   if (byName.count(res->get_name())) return FALSE;
+  res->SetOwned();
   byName.emplace(res->get_name(), std::unique_ptr<duResBase>(res));
   return TRUE;
 }

@@ -20,15 +20,23 @@ class duResBase : public duIDispatchImpl {
   void put_name(const char* name) { m_name = du::CutText(name ? name : ""); }
   virtual int GetType() const = 0;
   virtual bool LoadFromXml(TiXmlElement* element) = 0;
+  const duDispTable* GetDispTable() const override;
+  // Whether a resource manager owns the resource (it can join only one).
+  bool IsOwned() const { return m_owned; }
+  void SetOwned() { m_owned = true; }
 
  protected:
   std::string m_name;
+
+ private:
+  bool m_owned = false;
 };
 
 class duFont : public duResBase {
  public:
   ~duFont() override;
   int GetType() const override { return DU_RES_FONT; }
+  const duDispTable* GetDispTable() const override;
   bool LoadFromXml(TiXmlElement* element) override;
 
   int get_height() const { return m_height; }
@@ -63,6 +71,7 @@ class duImage : public duResBase {
  public:
   ~duImage() override = default;
   int GetType() const override { return DU_RES_IMAGE; }
+  const duDispTable* GetDispTable() const override;
   bool LoadFromXml(TiXmlElement* element) override;
 
   const char* get_value() const { return m_value.c_str(); }
@@ -120,6 +129,7 @@ class duCursor : public duResBase {
  public:
   ~duCursor() override;
   int GetType() const override { return DU_RES_CURSOR; }
+  const duDispTable* GetDispTable() const override;
   bool LoadFromXml(TiXmlElement* element) override;
   const char* get_value() const { return m_value.c_str(); }
   void put_value(const char* v) { m_value = du::CutText(v ? v : ""); }
@@ -135,6 +145,7 @@ class duCursor : public duResBase {
 class duRgn : public duResBase {
  public:
   int GetType() const override { return DU_RES_RGN; }
+  const duDispTable* GetDispTable() const override;
   bool LoadFromXml(TiXmlElement* element) override;
   const char* get_type() const { return m_type.c_str(); }
   void put_type(const char* v) { m_type = du::CutText(v ? v : ""); }
@@ -155,6 +166,7 @@ class duStyleGroup : public duResBase {
  public:
   ~duStyleGroup() override;
   int GetType() const override { return DU_RES_STYLEGROUP; }
+  const duDispTable* GetDispTable() const override;
   bool LoadFromXml(TiXmlElement* element) override;
   // Lets every style whose state mask shares a bit with the state draw.
   void Draw(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* rect, int state, const char* text);
@@ -187,6 +199,7 @@ class duResManager : public duIDispatchImpl {
   duResBase* duGetResObjByIndex(int type, int index) const;
 
   bool LoadTheme(TiXmlElement* theme);
+  const duDispTable* GetDispTable() const override;
 
  private:
   std::map<int, std::map<std::string, std::unique_ptr<duResBase>>> m_res;

@@ -25,6 +25,10 @@ class duStyleBase : public duIDispatchImpl {
   virtual int GetType() const = 0;
   virtual bool LoadFromXml(TiXmlElement* element);
   virtual void Draw(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* rect, const char* text) = 0;
+  const duDispTable* GetDispTable() const override;
+  // Whether a style group owns the style (it can join only one).
+  bool IsOwned() const { return m_owned; }
+  void SetOwned() { m_owned = true; }
 
   int get_left() const { return m_left; }
   void put_left(int v) { m_left = v; }
@@ -46,11 +50,15 @@ class duStyleBase : public duIDispatchImpl {
  protected:
   int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0, m_width = 0, m_height = 0;
   int m_state = 1;
+
+ private:
+  bool m_owned = false;
 };
 
 class duImageStyle : public duStyleBase {
  public:
   int GetType() const override { return DU_STYLE_IMAGE; }
+  const duDispTable* GetDispTable() const override;
   bool LoadFromXml(TiXmlElement* element) override;
   void Draw(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* rect, const char* text) override;
 
@@ -85,6 +93,7 @@ class duImageStyle : public duStyleBase {
 class duTextStyle : public duStyleBase {
  public:
   int GetType() const override { return DU_STYLE_TEXT; }
+  const duDispTable* GetDispTable() const override;
   bool LoadFromXml(TiXmlElement* element) override;
   void Draw(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* rect, const char* text) override;
   HFONT GetHFont() const;
@@ -114,6 +123,7 @@ class duRectStyle : public duStyleBase {
  public:
   ~duRectStyle() override;
   int GetType() const override { return DU_STYLE_RECT; }
+  const duDispTable* GetDispTable() const override;
   bool LoadFromXml(TiXmlElement* element) override;
   void Draw(HDC dc, const RECT* area, std::uint8_t* bits, const RECT* rect, const char* text) override;
 

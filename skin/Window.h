@@ -20,6 +20,7 @@ class duWindow : public duPlugin {
   void OnCreate() override;
   void DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) override;
   void Resize(const RECT* parentArea) override;
+  const duDispTable* GetDispTable() const override;
 
   // --- own operations -------------------------------------------------------
   LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -12,12 +12,13 @@
 #include "skin/Description.h"
 #include "skin/Exports.h"
 #include "skin/Resources.h"
+#include "skin/ScriptHost.h"
 #include "skin/Window.h"
 
 namespace {
 
 duWindowManager* g_manager = nullptr;
-duScriptHostFactory g_scriptFactory = nullptr;
+duScriptHostFactory g_scriptFactory = duMakeJavaScript;
 
 void ShowMessageBox(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK); }
 duWindowManager::MessageFn g_messageFn = ShowMessageBox;
@@ -135,7 +136,7 @@ duWindowManager* duWindowManager::duOpenSkin(const char* path) {
     return nullptr;
   }
   if (!SetSkinPath(path)) return nullptr;
-  m_resManager = std::make_unique<duResManager>();
+  RetireResources(std::exchange(m_resManager, std::make_unique<duResManager>()));
   std::unique_ptr<TiXmlDocument> doc = ReadDescription(m_archive);
   if (!doc) return nullptr;
   RetireDocument(std::exchange(m_document, std::move(doc)));
@@ -146,6 +147,8 @@ duWindowManager* duWindowManager::duOpenSkin(const char* path) {
   TiXmlElement* plugins = root->FirstChildElement("dsplugin");
   if (!plugins) return nullptr;
   LoadPlugins(plugins);
+  // A script that runs already is replaced by a fresh one of this skin.
+  if (m_script && m_script->IsRunning()) RetireScript(std::exchange(m_script, MakeScriptHost()));
   StartScript();
   return this;
 }
@@ -273,6 +276,16 @@ duWindow* duWindowManager::GetWindowAt(int index) const {
   auto it = m_windows.begin();
   std::advance(it, index);
   return it->second;
+}
+
+void duWindowManager::RetireScript(std::unique_ptr<duScriptHost> host) {
+  // Called from the script itself, the host stays alive until that call
+  // returns.
+  if (host && m_scriptDepth > 0) m_deferredScripts.push_back(std::move(host));
+}
+
+void duWindowManager::RetireResources(std::unique_ptr<duResManager> res) {
+  if (res && m_scriptDepth > 0) m_deferredResources.push_back(std::move(res));
 }
 
 void duWindowManager::FlushDeferred() {
@@ -496,22 +509,13 @@ BOOL duWindowManager::ChangeSkin(const char* path, BOOL) {
     return FALSE;
   }
   std::unique_ptr<duResManager> old = duSetResManager(std::move(res));
-  std::unique_ptr<duScriptHost> oldScript = std::move(m_script);
-  m_script = MakeScriptHost();
+  RetireScript(std::exchange(m_script, MakeScriptHost()));
   StartScript();
   if (m_script) {
     DepthGuard guard(m_scriptDepth);
     m_script->CallFunction("OnSkinChange", {duScriptArg::Object(old.get())});
   }
-  // Called from the script itself, the old host and resources stay alive
-  // until that call returns.
-  if (m_scriptDepth > 0) {
-    if (oldScript) m_deferredScripts.push_back(std::move(oldScript));
-    if (old) m_deferredResources.push_back(std::move(old));
-  } else {
-    oldScript.reset();
-    old.reset();
-  }
+  RetireResources(std::move(old));
   InvalidateAllWindows();
   return TRUE;
 }

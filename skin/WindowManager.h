@@ -89,6 +89,10 @@ class duWindowManager : public duIDispatchImpl {
   // Destroys what was kept alive while it was still in use (windows deleted
   // from their own events, a script host replaced from its own call).
   void FlushDeferred();
+  // Destroys a replaced script host or resource manager, or keeps it until
+  // the running script call returns.
+  void RetireScript(std::unique_ptr<duScriptHost> host);
+  void RetireResources(std::unique_ptr<duResManager> res);
   // The script call of "%s_%s_OnCreate" for a control.
   void CallOnCreateScript(duPlugin* plugin);
 
@@ -97,6 +101,7 @@ class duWindowManager : public duIDispatchImpl {
   static void SetMessageFunction(MessageFn fn);
 
   ~duWindowManager() override;
+  const duDispTable* GetDispTable() const override;
 
  private:
   duWindowManager();

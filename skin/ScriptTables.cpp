@@ -1,0 +1,254 @@
+// The script tables of the manager, the resource manager, resources, styles
+// and the control classes that exist. Members that would hand the script
+// ownership of raw memory (factory procedures, bitmap and font handles put
+// from a number, window procedures called with pointer parameters, a window
+// object registered under a second handle) are left out.
+#include "skin/Resources.h"
+#include "skin/ScriptTable.h"
+#include "skin/Styles.h"
+#include "skin/Window.h"
+#include "skin/WindowManager.h"
+
+namespace {
+
+constexpr std::uint16_t I = DU_SCRIPT_INT;
+constexpr std::uint16_t O = DU_SCRIPT_OBJECT;
+constexpr std::uint16_t B = DU_SCRIPT_BOOL;
+constexpr std::uint16_t S = DU_SCRIPT_STRING;
+constexpr std::uint16_t N = DU_SCRIPT_NONE;
+
+// The script gives `Resize` a number; a control is laid out in its parent's
+// rectangle.
+void ScriptResize(duPlugin* p, int) { p->Resize(nullptr); }
+
+// ---------------------------------------------------------------------------
+// The end of the chains of the manager, the resource manager, resources and
+// styles: no rows.
+
+const duDispRow kNoRows[] = {DU_END};
+const duDispTable kDispatchImplTable = {nullptr, kNoRows};
+const duDispTable* DispatchImplTable() { return &kDispatchImplTable; }
+
+// ---------------------------------------------------------------------------
+// The manager
+
+const duDispRow kManagerRows[] = {
+    DU_METHOD("duOpenSkin", 1, O, DU_T_STRING, &duWindowManager::duOpenSkin),
+    DU_METHOD("duAttach", 2, B, DU_T_INT DU_T_STRING, &duWindowManager::duAttach),
+    DU_METHOD("duGetSkinPath", 3, S, u"", &duWindowManager::duGetSkinPath),
+    DU_METHOD("duDeleteWindow", 4, B, DU_T_INT, &duWindowManager::duDeleteWindow),
+    DU_METHOD("duGetWindow", 5, O, DU_T_INT, &duWindowManager::duGetWindow),
+    DU_METHOD("duGlobalLock", 6, N, u"", &duWindowManager::duGlobalLock),
+    DU_METHOD("duReleaseLock", 7, N, u"", &duWindowManager::duReleaseLock),
+    DU_METHOD("duGetResManager", 8, O, u"", &duWindowManager::duGetResManager),
+    DU_METHOD("duCreatePlugin", 9, O, DU_T_STRING, &duWindowManager::duCreatePlugin),
+    DU_METHOD("duClone", 10, O, DU_T_OBJECT DU_T_OBJECT DU_T_INT, &duWindowManager::duClone),
+    DU_METHOD("OutputDebugString", 11, N, DU_T_STRING, &duWindowManager::OutputDebugString),
+    DU_METHOD("ShowWindow", 12, B, DU_T_INT DU_T_INT, &duWindowManager::ShowWindow),
+    DU_METHOD("DestroyWindow", 13, B, DU_T_INT, &duWindowManager::DestroyWindow),
+    DU_METHOD("PostQuitMessage", 14, N, DU_T_INT, &duWindowManager::PostQuitMessage),
+    DU_METHOD("SetWindowPos", 15, B, DU_T_INT DU_T_INT DU_T_INT DU_T_INT DU_T_INT DU_T_INT DU_T_INT,
+              &duWindowManager::SetWindowPos),
+    DU_METHOD("GetRed", 16, I, DU_T_INT, &duWindowManager::GetRed),
+    DU_METHOD("GetGreen", 17, I, DU_T_INT, &duWindowManager::GetGreen),
+    DU_METHOD("GetBlue", 18, I, DU_T_INT, &duWindowManager::GetBlue),
+    DU_METHOD("ChangeSkin", 19, B, DU_T_STRING DU_T_BOOL, &duWindowManager::ChangeSkin),
+    DU_METHOD("GetWindowCount", 20, I, u"", &duWindowManager::GetWindowCount),
+    DU_METHOD("GetWindowAt", 21, O, DU_T_INT, &duWindowManager::GetWindowAt),
+    DU_END};
+const duDispTable kManagerTable = {DispatchImplTable, kManagerRows};
+
+// ---------------------------------------------------------------------------
+// The resource manager and resources
+
+const duDispRow kResManagerRows[] = {
+    DU_METHOD("duAddResObj", 1, B, DU_T_OBJECT, &duResManager::duAddResObj),
+    DU_METHOD("duDeleteResObj", 2, B, DU_T_STRING DU_T_INT, &duResManager::duDeleteResObj),
+    DU_METHOD("duGetResObj", 3, O, DU_T_STRING DU_T_INT, &duResManager::duGetResObj),
+    DU_METHOD("duCreateResObj", 4, O, DU_T_STRING DU_T_INT, &duResManager::duCreateResObj),
+    DU_METHOD("duCreateStyle", 5, O, DU_T_INT, &duResManager::duCreateStyle),
+    DU_METHOD("duGetResObjCount", 6, I, DU_T_INT, &duResManager::duGetResObjCount),
+    DU_METHOD("duGetResObjByIndex", 7, O, DU_T_INT DU_T_INT, &duResManager::duGetResObjByIndex),
+    DU_END};
+const duDispTable kResManagerTable = {DispatchImplTable, kResManagerRows};
+
+const duDispRow kResourceRows[] = {DU_PROP("name", 1, DU_SCRIPT_STRING, &duResBase::get_name, &duResBase::put_name),
+                                   DU_METHOD("GetType", 2, I, u"", &duResBase::GetType), DU_END};
+const duDispTable kResourceTable = {DispatchImplTable, kResourceRows};
+const duDispTable* ResourceTable() { return &kResourceTable; }
+
+const duDispRow kFontRows[] = {DU_PROP("height", 10, DU_SCRIPT_INT, &duFont::get_height, &duFont::put_height),
+                               DU_PROP("weight", 11, DU_SCRIPT_INT, &duFont::get_weight, &duFont::put_weight),
+                               DU_PROP("italic", 12, DU_SCRIPT_BOOL, &duFont::get_italic, &duFont::put_italic),
+                               DU_PROP("underline", 13, DU_SCRIPT_BOOL, &duFont::get_underline, &duFont::put_underline),
+                               DU_PROP("strikeout", 14, DU_SCRIPT_BOOL, &duFont::get_strikeout, &duFont::put_strikeout),
+                               DU_PROP("font", 15, DU_SCRIPT_STRING, &duFont::get_font, &duFont::put_font),
+                               DU_GET("hFont", 16, DU_SCRIPT_INT, &duFont::get_hFont),
+                               DU_METHOD("CreateFont", 17, I, u"", &duFont::CreateFont),
+                               DU_END};
+const duDispTable kFontTable = {ResourceTable, kFontRows};
+
+const duDispRow kImageRows[] = {DU_PROP("value", 10, DU_SCRIPT_STRING, &duImage::get_value, &duImage::put_value),
+                                DU_METHOD("GetWidth", 11, I, u"", &duImage::GetWidth),
+                                DU_METHOD("GetHeight", 12, I, u"", &duImage::GetHeight),
+                                DU_METHOD("GetFormat", 13, I, u"", &duImage::GetFormat),
+                                DU_METHOD("LoadFile", 14, B, DU_T_STRING, &duImage::LoadFile),
+                                DU_METHOD("LoadIcon", 15, B, DU_T_INT, &duImage::LoadIcon),
+                                DU_END};
+const duDispTable kImageTable = {ResourceTable, kImageRows};
+
+const duDispRow kCursorRows[] = {DU_PROP("value", 10, DU_SCRIPT_STRING, &duCursor::get_value, &duCursor::put_value),
+                                 DU_GET("hCursor", 11, DU_SCRIPT_INT, &duCursor::get_hCursor),
+                                 DU_METHOD("LoadCursor", 12, I, DU_T_STRING, &duCursor::LoadCursor), DU_END};
+const duDispTable kCursorTable = {ResourceTable, kCursorRows};
+
+const duDispRow kRgnRows[] = {DU_PROP("type", 10, DU_SCRIPT_STRING, &duRgn::get_type, &duRgn::put_type),
+                              DU_PROP("roundx", 11, DU_SCRIPT_INT, &duRgn::get_roundx, &duRgn::put_roundx),
+                              DU_PROP("roundy", 12, DU_SCRIPT_INT, &duRgn::get_roundy, &duRgn::put_roundy),
+                              DU_METHOD("GetHRgn", 13, I, DU_T_INT DU_T_INT DU_T_INT DU_T_INT, &duRgn::GetHRgn),
+                              DU_END};
+const duDispTable kRgnTable = {ResourceTable, kRgnRows};
+
+const duDispRow kStyleGroupRows[] = {DU_METHOD("AddStyle", 10, B, DU_T_OBJECT, &duStyleGroup::AddStyle),
+                                     DU_METHOD("GetStyleCount", 11, I, u"", &duStyleGroup::GetStyleCount),
+                                     DU_METHOD("GetStyle", 12, O, DU_T_INT, &duStyleGroup::GetStyle), DU_END};
+const duDispTable kStyleGroupTable = {ResourceTable, kStyleGroupRows};
+
+// ---------------------------------------------------------------------------
+// Styles
+
+const duDispRow kStyleRows[] = {DU_METHOD("GetType", 1, I, u"", &duStyleBase::GetType),
+                                DU_PROP("left", 2, DU_SCRIPT_INT, &duStyleBase::get_left, &duStyleBase::put_left),
+                                DU_PROP("top", 3, DU_SCRIPT_INT, &duStyleBase::get_top, &duStyleBase::put_top),
+                                DU_PROP("right", 4, DU_SCRIPT_INT, &duStyleBase::get_right, &duStyleBase::put_right),
+                                DU_PROP("bottom", 5, DU_SCRIPT_INT, &duStyleBase::get_bottom, &duStyleBase::put_bottom),
+                                DU_PROP("width", 6, DU_SCRIPT_INT, &duStyleBase::get_width, &duStyleBase::put_width),
+                                DU_PROP("height", 7, DU_SCRIPT_INT, &duStyleBase::get_height, &duStyleBase::put_height),
+                                DU_PROP("state", 8, DU_SCRIPT_INT, &duStyleBase::get_state, &duStyleBase::put_state),
+                                DU_END};
+const duDispTable kStyleTable = {DispatchImplTable, kStyleRows};
+const duDispTable* StyleTable() { return &kStyleTable; }
+
+const duDispRow kImageStyleRows[] = {
+    DU_PROP("left_part", 10, DU_SCRIPT_INT, &duImageStyle::get_left_part, &duImageStyle::put_left_part),
+    DU_PROP("top_part", 11, DU_SCRIPT_INT, &duImageStyle::get_top_part, &duImageStyle::put_top_part),
+    DU_PROP("right_part", 12, DU_SCRIPT_INT, &duImageStyle::get_right_part, &duImageStyle::put_right_part),
+    DU_PROP("bottom_part", 13, DU_SCRIPT_INT, &duImageStyle::get_bottom_part, &duImageStyle::put_bottom_part),
+    DU_PROP("selectleft", 14, DU_SCRIPT_INT, &duImageStyle::get_selectleft, &duImageStyle::put_selectleft),
+    DU_PROP("selecttop", 15, DU_SCRIPT_INT, &duImageStyle::get_selecttop, &duImageStyle::put_selecttop),
+    DU_PROP("selectwidth", 16, DU_SCRIPT_INT, &duImageStyle::get_selectwidth, &duImageStyle::put_selectwidth),
+    DU_PROP("selectheight", 17, DU_SCRIPT_INT, &duImageStyle::get_selectheight, &duImageStyle::put_selectheight),
+    DU_PROP("picfile", 18, DU_SCRIPT_STRING, &duImageStyle::get_picfile, &duImageStyle::put_picfile),
+    DU_PROP("paintmode", 19, DU_SCRIPT_STRING, &duImageStyle::get_paintmode, &duImageStyle::put_paintmode),
+    DU_END};
+const duDispTable kImageStyleTable = {StyleTable, kImageStyleRows};
+
+const duDispRow kTextStyleRows[] = {
+    DU_METHOD("GetHFont", 10, I, u"", &duTextStyle::GetHFont),
+    DU_PROP("font", 11, DU_SCRIPT_STRING, &duTextStyle::get_font, &duTextStyle::put_font),
+    DU_PROP("textcolor", 12, DU_SCRIPT_INT, &duTextStyle::get_textcolor, &duTextStyle::put_textcolor),
+    DU_PROP("bsingleline", 13, DU_SCRIPT_BOOL, &duTextStyle::get_bsingleline, &duTextStyle::put_bsingleline),
+    DU_PROP("halign", 14, DU_SCRIPT_STRING, &duTextStyle::get_halign, &duTextStyle::put_halign),
+    DU_PROP("valign", 15, DU_SCRIPT_STRING, &duTextStyle::get_valign, &duTextStyle::put_valign),
+    DU_END};
+const duDispTable kTextStyleTable = {StyleTable, kTextStyleRows};
+
+const duDispRow kRectStyleRows[] = {
+    DU_PROP("fillcolor", 10, DU_SCRIPT_INT, &duRectStyle::get_fillcolor, &duRectStyle::put_fillcolor),
+    DU_PROP("bordercolor", 11, DU_SCRIPT_INT, &duRectStyle::get_bordercolor, &duRectStyle::put_bordercolor),
+    DU_PROP("bfill", 12, DU_SCRIPT_BOOL, &duRectStyle::get_bfill, &duRectStyle::put_bfill),
+    DU_PROP("bborder", 13, DU_SCRIPT_BOOL, &duRectStyle::get_bborder, &duRectStyle::put_bborder),
+    DU_PROP("bordertype", 14, DU_SCRIPT_STRING, &duRectStyle::get_bordertype, &duRectStyle::put_bordertype),
+    DU_METHOD("GetFillHBrush", 15, I, u"", &duRectStyle::GetFillHBrush),
+    DU_METHOD("GetBorderHPen", 16, I, u"", &duRectStyle::GetBorderHPen),
+    DU_PROP("borderwidth", 17, DU_SCRIPT_INT, &duRectStyle::get_borderwidth, &duRectStyle::put_borderwidth),
+    DU_METHOD("ReCreateHBrush", 18, N, u"", &duRectStyle::ReCreateHBrush),
+    DU_METHOD("ReCreateHPen", 19, N, u"", &duRectStyle::ReCreateHPen),
+    DU_END};
+const duDispTable kRectStyleTable = {StyleTable, kRectStyleRows};
+
+// ---------------------------------------------------------------------------
+// Controls
+
+constexpr int kResizeId = 41;
+
+const duDispRow kControlRows[] = {
+    DU_PROP("name", 1, DU_SCRIPT_STRING, &duPlugin::get_name, &duPlugin::put_name),
+    DU_PROP("style", 2, DU_SCRIPT_STRING, &duPlugin::get_style, &duPlugin::put_style),
+    DU_PROP("text", 3, DU_SCRIPT_STRING, &duPlugin::get_text, &duPlugin::put_text),
+    DU_PROP("cursor", 4, DU_SCRIPT_STRING, &duPlugin::get_cursor, &duPlugin::put_cursor),
+    DU_PROP("visible", 5, DU_SCRIPT_BOOL, &duPlugin::get_visible, &duPlugin::put_visible),
+    DU_PROP("focus", 6, DU_SCRIPT_BOOL, &duPlugin::get_focus, &duPlugin::put_focus),
+    DU_PROP("disable", 7, DU_SCRIPT_BOOL, &duPlugin::get_disable, &duPlugin::put_disable),
+    DU_PROP("hwnd", 8, DU_SCRIPT_INT, &duPlugin::get_hwnd, &duPlugin::put_hwnd),
+    DU_PROP("state", 9, DU_SCRIPT_INT, &duPlugin::get_state, &duPlugin::put_state),
+    DU_PROP("left", 10, DU_SCRIPT_INT, &duPlugin::get_left, &duPlugin::put_left),
+    DU_PROP("top", 11, DU_SCRIPT_INT, &duPlugin::get_top, &duPlugin::put_top),
+    DU_PROP("right", 12, DU_SCRIPT_INT, &duPlugin::get_right, &duPlugin::put_right),
+    DU_PROP("bottom", 13, DU_SCRIPT_INT, &duPlugin::get_bottom, &duPlugin::put_bottom),
+    DU_PROP("width", 14, DU_SCRIPT_INT, &duPlugin::get_width, &duPlugin::put_width),
+    DU_PROP("height", 15, DU_SCRIPT_INT, &duPlugin::get_height, &duPlugin::put_height),
+    DU_PROP("pos_left", 16, DU_SCRIPT_INT, &duPlugin::get_pos_left, &duPlugin::put_pos_left),
+    DU_PROP("pos_top", 17, DU_SCRIPT_INT, &duPlugin::get_pos_top, &duPlugin::put_pos_top),
+    DU_PROP("pos_right", 18, DU_SCRIPT_INT, &duPlugin::get_pos_right, &duPlugin::put_pos_right),
+    DU_PROP("pos_bottom", 19, DU_SCRIPT_INT, &duPlugin::get_pos_bottom, &duPlugin::put_pos_bottom),
+    DU_PROP("pos_horzanchor", 20, DU_SCRIPT_INT, &duPlugin::get_pos_horzanchor, &duPlugin::put_pos_horzanchor),
+    DU_PROP("pos_vertanchor", 21, DU_SCRIPT_INT, &duPlugin::get_pos_vertanchor, &duPlugin::put_pos_vertanchor),
+    DU_PROP("pos_width", 22, DU_SCRIPT_INT, &duPlugin::get_pos_width, &duPlugin::put_pos_width),
+    DU_PROP("pos_height", 23, DU_SCRIPT_INT, &duPlugin::get_pos_height, &duPlugin::put_pos_height),
+    DU_METHOD("GetType", 30, S, u"", &duPlugin::GetType),
+    DU_METHOD("GetZorder", 31, I, u"", &duPlugin::GetZorder),
+    DU_METHOD("GetParent", 32, O, u"", &duPlugin::GetParent),
+    DU_METHOD("GetFirstChild", 33, O, u"", &duPlugin::GetFirstChild),
+    DU_METHOD("GetLastChild", 34, O, u"", &duPlugin::GetLastChild),
+    DU_METHOD("GetPreSibling", 35, O, u"", &duPlugin::GetPreSibling),
+    DU_METHOD("GetNextSibling", 36, O, u"", &duPlugin::GetNextSibling),
+    DU_METHOD("GetChildCount", 37, I, u"", &duPlugin::GetChildCount),
+    DU_METHOD("GetPluginByName", 38, O, DU_T_STRING, &duPlugin::GetPluginByName),
+    DU_METHOD("Redraw", 39, N, u"", &duPlugin::Redraw),
+    DU_METHOD("Resize", kResizeId, N, DU_T_INT, &ScriptResize),
+    DU_METHOD("GetResObj", 42, O, DU_T_STRING DU_T_INT, &duPlugin::GetResObj),
+    DU_METHOD("Clone", 43, O, DU_T_OBJECT DU_T_INT, &duPlugin::Clone),
+    DU_END};
+const duDispTable kControlTable = {nullptr, kControlRows};
+const duDispTable* ControlTable() { return &kControlTable; }
+
+const duDispRow kWindowRows[] = {
+    DU_METHOD("RemovePlugin", 100, N, DU_T_STRING, &duWindow::RemovePlugin),
+    DU_METHOD("SetFocusPlugin", 101, N, DU_T_OBJECT, &duWindow::SetFocusPlugin),
+    DU_METHOD("GetFocusPlugin", 102, O, u"", &duWindow::GetFocusPlugin),
+    DU_METHOD("GetHotPlugin", 103, O, u"", &duWindow::GetHotPlugin),
+    DU_METHOD("GetCapturePlugin", 104, O, u"", &duWindow::GetCapturePlugin),
+    DU_METHOD("GetWndProc", 105, I, u"", &duWindow::GetWndProc),
+    DU_METHOD("GetPluginCount", 106, I, u"", &duWindow::GetPluginCount),
+    DU_METHOD("GetPluginAt", 107, O, DU_T_INT, &duWindow::GetPluginAt),
+    DU_PROP("captionheight", 108, DU_SCRIPT_INT, &duWindow::get_captionheight, &duWindow::put_captionheight),
+    DU_PROP("minwidth", 109, DU_SCRIPT_INT, &duWindow::get_minwidth, &duWindow::put_minwidth),
+    DU_PROP("minheight", 110, DU_SCRIPT_INT, &duWindow::get_minheight, &duWindow::put_minheight),
+    DU_PROP("maxwidth", 111, DU_SCRIPT_INT, &duWindow::get_maxwidth, &duWindow::put_maxwidth),
+    DU_PROP("maxheight", 112, DU_SCRIPT_INT, &duWindow::get_maxheight, &duWindow::put_maxheight),
+    DU_PROP("x", 113, DU_SCRIPT_INT, &duWindow::get_x, &duWindow::put_x),
+    DU_PROP("y", 114, DU_SCRIPT_INT, &duWindow::get_y, &duWindow::put_y),
+    DU_PROP("bordersize", 115, DU_SCRIPT_INT, &duWindow::get_bordersize, &duWindow::put_bordersize),
+    DU_PROP("rgn", 116, DU_SCRIPT_STRING, &duWindow::get_rgn, &duWindow::put_rgn),
+    // The window lays itself out in its host's client area.
+    DU_METHOD("Resize", kResizeId, N, DU_T_INT, &ScriptResize), DU_END};
+const duDispTable kWindowTable = {ControlTable, kWindowRows};
+
+}  // namespace
+
+const duDispTable* duIDispatchImpl::GetDispTable() const { return &kDispatchImplTable; }
+const duDispTable* duWindowManager::GetDispTable() const { return &kManagerTable; }
+const duDispTable* duResManager::GetDispTable() const { return &kResManagerTable; }
+const duDispTable* duResBase::GetDispTable() const { return &kResourceTable; }
+const duDispTable* duFont::GetDispTable() const { return &kFontTable; }
+const duDispTable* duImage::GetDispTable() const { return &kImageTable; }
+const duDispTable* duCursor::GetDispTable() const { return &kCursorTable; }
+const duDispTable* duRgn::GetDispTable() const { return &kRgnTable; }
+const duDispTable* duStyleGroup::GetDispTable() const { return &kStyleGroupTable; }
+const duDispTable* duStyleBase::GetDispTable() const { return &kStyleTable; }
+const duDispTable* duImageStyle::GetDispTable() const { return &kImageStyleTable; }
+const duDispTable* duTextStyle::GetDispTable() const { return &kTextStyleTable; }
+const duDispTable* duRectStyle::GetDispTable() const { return &kRectStyleTable; }
+const duDispTable* duPlugin::GetDispTable() const { return &kControlTable; }
+const duDispTable* duWindow::GetDispTable() const { return &kWindowTable; }
