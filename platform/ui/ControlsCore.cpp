@@ -18,6 +18,9 @@ void RegisterControlClasses() {
   done = true;
   detail::RegisterEditClass();
   detail::RegisterButtonClasses();
+  detail::RegisterListClasses();
+  detail::RegisterRangeClasses();
+  detail::RegisterToolTipClass();
   detail::RegisterHeaderClass();
   detail::RegisterListViewClass();
   detail::RegisterTreeViewClass();
