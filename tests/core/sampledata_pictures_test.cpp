@@ -53,7 +53,7 @@ std::optional<Picture> ReadPicture(const std::string& path, int format, std::str
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       COLORREF c = image.GetPixelColor(x, y);
-      p.px.push_back({GetRValue(c), GetGValue(c), GetBValue(c)});
+      p.px.push_back({uint8_t(GetRValue(c)), uint8_t(GetGValue(c)), uint8_t(GetBValue(c))});
     }
   return p;
 }

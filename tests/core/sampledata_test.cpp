@@ -201,7 +201,9 @@ TEST_F(Package, EveryIdOfTheModelFileResolves) {
   bool nested = false;
   for (const KVT::Component* comp : m.m_components) {
     nested |= !comp->m_subComponents.empty();
-    if (comp->m_dependencies.empty()) EXPECT_EQ(comp->m_refSource, nullptr) << comp->m_id;
+    if (comp->m_dependencies.empty()) {
+      EXPECT_EQ(comp->m_refSource, nullptr) << comp->m_id;
+    }
     for (const KVT::AssemblyObject* d : comp->m_dependencies)
       EXPECT_FALSE(comp->Contains(d)) << comp->m_id << " depends on its own member " << d->m_id;
   }
@@ -274,11 +276,13 @@ TEST_F(Package, ViewsAreCamerasAndEveryViewIdNamesOne) {
   }
   // Every VIEWID of the model file found its view.
   for (size_t i = 0; i < m.m_parts.size(); ++i)
-    if (!g_modelFile.GetValue("MODEL" + std::to_string(i + 1), "VIEWID").empty())
+    if (!g_modelFile.GetValue("MODEL" + std::to_string(i + 1), "VIEWID").empty()) {
       EXPECT_NE(m.m_parts[i]->m_viewState, nullptr) << m.m_parts[i]->m_id;
+    }
   for (size_t i = 0; i < m.m_components.size(); ++i)
-    if (!g_modelFile.GetValue("COMP" + std::to_string(i + 1), "VIEWID").empty())
+    if (!g_modelFile.GetValue("COMP" + std::to_string(i + 1), "VIEWID").empty()) {
       EXPECT_NE(m.m_components[i]->m_viewState, nullptr) << m.m_components[i]->m_id;
+    }
   // Every step of the sample flies to a view.
   for (const AssemblyProcedure& procedure : m.m_procedures)
     for (const KVT::AssemblyStep* step : procedure.steps) EXPECT_NE(step->m_viewState, nullptr) << step->m_name;
@@ -434,10 +438,11 @@ TEST_F(Package, PlacedPartsFitTogether) {
       BRepBndLib::Add(Moved(part->m_refSource->m_shape, part->m_targetPlacement), refBox);
       EXPECT_FALSE(refBox.IsOut(p.box)) << part->m_id << ": its reference shape lies elsewhere";
     }
-    if (!part->m_assemblyPath.atoms.empty())
-      EXPECT_GE(PathTranslation(part->m_assemblyPath).Magnitude(), 10.0) << part->m_id;
-    if (!part->m_explodePath.atoms.empty())
-      EXPECT_GE(PathTranslation(part->m_explodePath).Magnitude(), 10.0) << part->m_id;
+    for (const KVT::ObjectPath* path : {&part->m_assemblyPath, &part->m_explodePath}) {
+      if (!path->atoms.empty()) {
+        EXPECT_GE(PathTranslation(*path).Magnitude(), 10.0) << part->m_id;
+      }
+    }
     placed.push_back(p);
   }
   int explodedParts = 0;
