@@ -393,8 +393,10 @@ void duWindow::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
         found = p;
         break;
       }
-    duPlugin* entered = nullptr;
-    if (found && !found->get_disable() && !m_hot.Is(found)) {
+    // Entering another control leaves the hot one; a disabled control
+    // becomes nobody's hot plugin, so clicks on it reach nobody.
+    duPluginRef foundRef(found);
+    if (found && !m_hot.Is(found)) {
       if (duPlugin* old = m_hot.get()) {
         SetClassLongPtr(hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursor(nullptr, IDC_ARROW)));
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
@@ -403,6 +405,10 @@ void duWindow::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (StillThere(old, oldName)) old->OnMouseLeave(pt);
         m_hot.reset();
       }
+      // The leave may have removed the control entered.
+      found = foundRef.get();
+    }
+    if (found && !found->get_disable() && !m_hot.Is(found)) {
       if (auto* cur = static_cast<duCursor*>(found->GetResObj(found->get_cursor(), DU_RES_CURSOR))) {
         if (cur->get_hCursor()) {
           SetClassLongPtr(hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cur->get_hCursor()));
@@ -418,7 +424,6 @@ void duWindow::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
       found->OnMouseIn(pt);
       if (!StillThere(found, name)) return;
       m_hot = duPluginRef(found);
-      entered = found;
     }
     if (duPlugin* hot = m_hot.get())
       if (!hot->get_disable()) hot->OnMouseMove(pt);
@@ -426,7 +431,6 @@ void duWindow::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
     tme.dwFlags = TME_HOVER | TME_LEAVE;
     tme.hwndTrack = hwnd;
     tme.dwHoverTime = 300;
-    (void)entered;
     TrackMouseEvent(&tme);
     return;
   }
@@ -580,7 +584,9 @@ LRESULT duWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         RECT work = qm::win::GetWorkArea(hwnd);
         int ww = work.right - work.left, wh = work.bottom - work.top;
         mmi->ptMinTrackSize = POINT{m_minWidth, m_minHeight};
-        mmi->ptMaxSize = POINT{std::min(ww, m_maxWidth), std::min(wh, m_maxHeight)};
+        // A maximum of 0 (or less) sets no cap.
+        mmi->ptMaxSize =
+            POINT{m_maxWidth > 0 ? std::min(ww, m_maxWidth) : ww, m_maxHeight > 0 ? std::min(wh, m_maxHeight) : wh};
         mmi->ptMaxTrackSize = mmi->ptMaxSize;
       }
       break;
@@ -733,7 +739,8 @@ void duWindow::PaintWindow(HDC dc) {
     ScreenToClient(hwnd, &tl);
     ScreenToClient(hwnd, &br);
     HRGN cut = CreateRectRgn(tl.x, tl.y, br.x, br.y);
-    CombineRgn(clip, clip, cut, RGN_XOR);
+    // Cut out, not toggled: where two child windows overlap stays cut.
+    CombineRgn(clip, clip, cut, RGN_DIFF);
     DeleteObject(cut);
   }
   SelectClipRgn(dc, clip);

@@ -165,6 +165,38 @@ TEST_F(SkinPaint, WindowPaintsControlsClippedToTheirParents) {
   ::DestroyWindow(h);
 }
 
+TEST_F(SkinPaint, ChildWindowsAreCutOutOfThePaintedArea) {
+  std::string theme =
+      "<theme><dsstyle><style name=\"grey\"><rect fillcolor=\"RGB(90,90,90)\" bborder=\"false\" state=\"all\" />"
+      "</style></dsstyle></theme>";
+  ASSERT_NE(OpenDescription(Description("<duwindow name=\"pw\" style=\"grey\" width=\"100\" height=\"60\" />",
+                                        StandardPlugins(), theme)),
+            nullptr);
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SkinPaintParent";
+  RegisterClassEx(&wc);
+  HWND h = CreateWindowEx(0, "SkinPaintParent", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(duWindowManager::Instance()->duAttach(h, "pw"));
+  // Two native children that overlap from (20, 20) to (30, 30).
+  HWND a =
+      CreateWindowEx(0, "SkinPaintParent", "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, h, nullptr, nullptr, nullptr);
+  HWND b =
+      CreateWindowEx(0, "SkinPaintParent", "", WS_CHILD | WS_VISIBLE, 20, 20, 20, 20, h, nullptr, nullptr, nullptr);
+  Buffer target(100, 60, RGB(1, 2, 3));
+  SendMessage(h, WM_PRINT, reinterpret_cast<WPARAM>(target.dc()), 0);
+  struct Case {
+    int x, y;
+    COLORREF expected;
+  } cases[] = {{5, 5, RGB(90, 90, 90)}, {15, 15, RGB(1, 2, 3)},    {25, 25, RGB(1, 2, 3)},
+               {35, 35, RGB(1, 2, 3)},  {50, 50, RGB(90, 90, 90)}, {35, 12, RGB(90, 90, 90)}};
+  for (const Case& c : cases) EXPECT_EQ(target.at(c.x, c.y), c.expected) << c.x << "," << c.y;
+  duWindowManager::DestroyInstance();
+  ::DestroyWindow(a);
+  ::DestroyWindow(b);
+  ::DestroyWindow(h);
+}
+
 }  // namespace
 
 namespace {

@@ -222,6 +222,50 @@ TEST_F(SkinWindow, MouseEventsGoStraightToTheRoot) {
   EXPECT_EQ(ScriptCalls()[0].function, "win_button_MouseLeave");
 }
 
+TEST_F(SkinWindow, MouseRoutingSequences) {
+  HWND h = Host();
+  duWindow* w = Attach(h);
+  ASSERT_NE(w, nullptr);
+  // The panel (10..290, 10..190) lies under the button (15..55, 15..35).
+  w->FindPlugin("panel")->put_disable(TRUE);
+  struct Step {
+    UINT msg;
+    int x, y;
+    const char* hot;  // "" for nobody
+    std::vector<std::string> events;
+    std::vector<std::string> handled;  // what the controls heard
+  } steps[] = {
+      {WM_MOUSEMOVE, 20, 20, "button", {"button MouseIn"}, {}},
+      // Straight onto the disabled neighbour: the button is left, nobody is hot ...
+      {WM_MOUSEMOVE, 150, 150, "", {"button MouseLeave"}, {}},
+      // ... so a click there reaches nobody.
+      {WM_LBUTTONDOWN, 150, 150, "", {}, {}},
+      {WM_LBUTTONUP, 150, 150, "", {}, {}},
+      {WM_MOUSEMOVE, 160, 150, "", {}, {}},
+      {WM_MOUSEMOVE, 20, 20, "button", {"button MouseIn"}, {}},
+      {WM_LBUTTONUP, 20, 20, "button", {"button MouseLUp"}, {"button lup"}},
+      {WM_MOUSELEAVE, 0, 0, "win", {"button MouseLeave"}, {}},
+  };
+  const std::map<std::intptr_t, std::string> names = {{DU_EVENT_MOUSEIN, "MouseIn"},
+                                                      {DU_EVENT_MOUSELEAVE, "MouseLeave"},
+                                                      {DU_EVENT_MOUSELDOWN, "MouseLDown"},
+                                                      {DU_EVENT_MOUSELUP, "MouseLUp"}};
+  for (const Step& s : steps) {
+    g_host.clear();
+    Journal().clear();
+    SendMessage(h, s.msg, 0, MAKELPARAM(s.x, s.y));
+    std::vector<std::string> events, handled;
+    for (const HostRecord& r : g_host)
+      if (names.count(r.id)) events.push_back(r.source + " " + names.at(r.id));
+    for (const Seen& j : Journal())
+      if (j.what == "lup") handled.push_back(j.control + " " + j.what);
+    std::string hot = w->GetHotPlugin() ? w->GetHotPlugin()->get_name() : "";
+    EXPECT_EQ(hot, s.hot) << s.msg << " at " << s.x << "," << s.y;
+    EXPECT_EQ(events, s.events) << s.msg << " at " << s.x << "," << s.y;
+    EXPECT_EQ(handled, s.handled) << s.msg << " at " << s.x << "," << s.y;
+  }
+}
+
 TEST_F(SkinWindow, BorderHitTest) {
   HWND h = Host(WS_POPUP);
   duWindow* w = Attach(h);
@@ -408,11 +452,13 @@ TEST_F(SkinWindow, SizeLimitsCursorsAndMaximisedHitTest) {
   SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
   EXPECT_EQ(mmi.ptMinTrackSize.x, 50);
   EXPECT_EQ(mmi.ptMinTrackSize.y, 40);
-  EXPECT_EQ(mmi.ptMaxSize.x, 0);  // maxwidth 0 caps the size at 0
+  RECT work = qm::win::GetWorkArea(h);
+  // A maximum of 0 sets no cap.
+  EXPECT_EQ(mmi.ptMaxSize.x, work.right - work.left);
+  EXPECT_EQ(mmi.ptMaxTrackSize.y, work.bottom - work.top);
   w->put_maxwidth(100000);
   w->put_maxheight(300);
   SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-  RECT work = qm::win::GetWorkArea(h);
   EXPECT_EQ(mmi.ptMaxSize.x, work.right - work.left);
   EXPECT_EQ(mmi.ptMaxTrackSize.y, std::min<LONG>(300, work.bottom - work.top));
   for (int code : {10, 11, 12, 13, 14, 15, 16, 17})
