@@ -90,7 +90,7 @@ constexpr std::array kGeneralSelect = {
 // Every control kind once, for looking at them.
 constexpr std::array kShowcase = {
     DialogItem{WC_BUTTON, "Group", 9001, kShown | BS_GROUPBOX, 0, 4, 2, 232, 148},
-    DialogItem{WC_STATIC, "Label <b>plain</b>", 9002, kShown | SS_LEFT, 0, 10, 14, 60, 8},
+    DialogItem{WC_STATIC, "Plain <b>x</b>", 9002, kShown | SS_LEFT, 0, 10, 14, 60, 8},
     DialogItem{WC_EDIT, "Edit", 9003, kTab | WS_BORDER | ES_AUTOHSCROLL, 0, 74, 12, 70, 12},
     DialogItem{WC_BUTTON, "Check", 9004, kTab | BS_AUTOCHECKBOX, 0, 150, 12, 60, 10},
     DialogItem{WC_BUTTON, "Radio A", 9005, kTab | WS_GROUP | BS_AUTORADIOBUTTON, 0, 10, 28, 50, 10},
