@@ -1,0 +1,67 @@
+// CPU time per second of the event loop while a 1,000-part model is shown:
+// the program's 3-D window against a bare Open CASCADE view of the same
+// parts (drawn once) with the program's window hidden. The target is the
+// absolute figure: under 0.02 CPU-seconds per second.
+#include <sys/resource.h>
+#include <Graphic3d_GraphicDriver.hxx>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "bench/ModelScene.h"
+
+namespace {
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds per wall second of `ms` milliseconds of the event loop.
+double IdleLoad(HWND frame, unsigned ms) {
+  const double cpu = CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  qmbench::RunEventLoop(frame, ms);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return (CpuSeconds() - cpu) / wall;
+}
+
+unsigned MillisecondsFromArgs(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--seconds") == 0) return static_cast<unsigned>(std::atof(argv[i + 1]) * 1000);
+  return 5000;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qmbench::StartOnDisplay(argc, argv);
+  const int pairs = qmbench::PairsFromArgs(argc, argv);
+  const unsigned ms = MillisecondsFromArgs(argc, argv);
+  qmbench::ModelPackage package(1000);
+  qmbench::ProgramScene program;
+  qmbench::BareScene bare(program.Doc());
+  if (!program.LoadAndShow()) {
+    std::fprintf(stderr, "idle_cpu: the package did not load\n");
+    return 1;
+  }
+  bare.LoadAndShow(package);
+  qmbench::RunEventLoop(program.Frame(), 500);  // the windows are mapped and exposed
+  qmbench::CompareMeasured(
+      "idle_cpu", pairs,
+      [&] {
+        ShowWindow(program.Frame(), SW_SHOW);
+        qmbench::RunEventLoop(program.Frame(), 300);
+        return IdleLoad(program.Frame(), ms);
+      },
+      [&] {
+        ShowWindow(program.Frame(), SW_HIDE);
+        bare.Redraw();
+        return IdleLoad(program.Frame(), ms);
+      },
+      "CPU-s/s");
+  return 0;
+}
