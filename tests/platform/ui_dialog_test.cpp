@@ -77,18 +77,23 @@ struct Place {
   int templateId;
   int controlId;
   int x, y, cx, cy;  // dialog units
+  // A drop-down combo box's window is as high as its field; the template's
+  // height is that of the open list.
+  bool height = true;
 };
 
 TEST_F(UiDialogTest, EveryControlStandsWhereItsDialogUnitsSay) {
   const Place places[] = {
-      {404, 411, 9, 5, 197, 53},     {404, 412, 10, 23, 32, 8},        {404, 413, 10, 40, 32, 8},
-      {404, 406, 47, 20, 40, 14},    {404, 407, 47, 37, 40, 14},       {404, 409, 115, 29, 54, 14},
-      {404, 408, 10, 63, 179, 10},   {404, 410, 10, 77, 185, 10},      {404, 405, 174, 0, 21, 19},
-      {404, IDOK, 33, 94, 50, 14},   {404, IDCANCEL, 120, 94, 50, 14}, {210, 1522, 0, 1, 271, 39},
-      {210, 1523, 280, 0, 95, 40},   {210, 1525, 0, 214, 378, 130},    {210, 1526, 0, 346, 50, 14},
-      {210, 1527, 310, 345, 50, 14},
+      {404, 411, 9, 5, 197, 53},          {404, 412, 10, 23, 32, 8},        {404, 413, 10, 40, 32, 8},
+      {404, 406, 47, 20, 40, 14},         {404, 407, 47, 37, 40, 14},       {404, 409, 115, 29, 54, 14},
+      {404, 408, 10, 63, 179, 10},        {404, 410, 10, 77, 185, 10},      {404, 405, 174, 0, 21, 19},
+      {404, IDOK, 33, 94, 50, 14},        {404, IDCANCEL, 120, 94, 50, 14}, {210, 1522, 0, 1, 271, 39},
+      {210, 1523, 280, 0, 95, 40},        {210, 1525, 0, 214, 378, 130},    {210, 1526, 0, 346, 50, 14},
+      {210, 1527, 310, 345, 50, 14},      {400, 1001, 27, 2, 18, 11},       {400, 1002, 27, 18, 18, 11},
+      {400, 1003, 27, 34, 18, 11},        {400, 1004, 73, 12, 50, 14},      {400, 1005, 73, 29, 50, 14},
+      {3000, 3001, 0, 0, 105, 83, false},
   };
-  for (int templateId : {404, 210}) {
+  for (int templateId : {404, 210, 400, 3000}) {
     CDialog dlg;
     ASSERT_TRUE(dlg.Create(static_cast<UINT>(templateId))) << templateId;
     // The base units of an 8-point sans-serif face at 96 dpi.
@@ -115,7 +120,9 @@ TEST_F(UiDialogTest, EveryControlStandsWhereItsDialogUnitsSay) {
       EXPECT_EQ(r.left, px(p.x, true)) << p.controlId;
       EXPECT_EQ(r.top, px(p.y, false)) << p.controlId;
       EXPECT_EQ(r.right, px(p.x + p.cx, true)) << p.controlId;
-      EXPECT_EQ(r.bottom, px(p.y + p.cy, false)) << p.controlId;
+      if (p.height) {
+        EXPECT_EQ(r.bottom, px(p.y + p.cy, false)) << p.controlId;
+      }
       EXPECT_EQ(::SendMessage(c, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(dlg.DialogFont())) << p.controlId;
     }
     dlg.DestroyWindow();
