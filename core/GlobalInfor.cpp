@@ -38,9 +38,8 @@ bool ReadInt(const CIniFile& ini, const char* section, const char* key, int& out
   return true;
 }
 
-void ReadColour(const CIniFile& ini, const char* key, COLORREF& out) {
-  if (ini.HasValue("GENERAL", key)) out = ini.GetValueRGB("GENERAL", key);
-}
+// A colour that is not three whole numbers 0..255 keeps the default.
+void ReadColour(const CIniFile& ini, const char* key, COLORREF& out) { ini.GetValueRGB("GENERAL", key, out); }
 
 void ReadFrames(const CIniFile& ini, const char* key, int& out) {
   int v;

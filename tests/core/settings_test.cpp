@@ -93,6 +93,15 @@ TEST_F(Settings, MissingConfigKeepsEveryDefault) {
   EXPECT_EQ(g_langIndex, 0);
 }
 
+TEST_F(Settings, MalformedColoursKeepTheirDefaults) {
+  program.Write("config.ini", "[GENERAL]\nBGCOLORUP=12 x 4\nBGCOLORDOWN=1 2\nMSGWARING=256 0 0\nMSGERROR=10 20 30\n");
+  CGlobalInfor s(program.path());
+  EXPECT_EQ(s.m_bgColorUp, RGB(32, 48, 64));
+  EXPECT_EQ(s.m_bgColorDown, RGB(180, 255, 255));
+  EXPECT_EQ(s.m_msgWarningColor, RGB(0, 0, 255));
+  EXPECT_EQ(s.m_msgErrorColor, RGB(10, 20, 30));
+}
+
 TEST_F(Settings, WriteBackKeepsUnrelatedKeysAndNeverWritesLibraryRows) {
   program.Write("config.ini", "[GENERAL]\nPARTROW=7\nCUSTOM=keep me\n[OTHER]\nX=1\n");
   {
