@@ -1,9 +1,47 @@
 // Script of the sample skin: called by the engine when its controls are
 // created, when they fire events and when the skin changes.
+var global = this;
 var created = 0;
+
+// The show commands of winManager.ShowWindow.
+var SW_MAXIMIZE = 3;
+var SW_MINIMIZE = 6;
+var SW_RESTORE = 9;
+
+// Whether a host window (by handle) was maximised by its caption button.
+var maximised = {};
+
+// What the script did, for a named object "skinLog" when the host gives one.
+function note(text) {
+  if (typeof skinLog == "object") skinLog.text = skinLog.text + text + ";";
+}
+
+// The caption buttons of a layout: "sysMin" minimises the window, "sysMax"
+// maximises it and restores it again, "sysClose" closes it.
+function addCaptionButtons(windowName) {
+  global[windowName + "_sysMin_MouseLUp"] = function (button, x, y) {
+    winManager.ShowWindow(button.hwnd, SW_MINIMIZE);
+    note(windowName + " minimise");
+  };
+  global[windowName + "_sysMax_MouseLUp"] = function (button, x, y) {
+    var h = button.hwnd;
+    var restore = maximised[h] === true;
+    winManager.ShowWindow(h, restore ? SW_RESTORE : SW_MAXIMIZE);
+    maximised[h] = !restore;
+    note(windowName + (restore ? " restore" : " maximise"));
+  };
+  global[windowName + "_sysClose_MouseLUp"] = function (button, x, y) {
+    winManager.DestroyWindow(button.hwnd);
+    note(windowName + " close");
+  };
+}
+
+var layouts = ["demo_window", "plain_window", "layout_window"];
+for (var i = 0; i < layouts.length; i++) addCaptionButtons(layouts[i]);
 
 function demo_window_demo_window_OnCreate(window) {
   created = created + 1;
+  note("created " + window.name);
 }
 
 function layout_window_button1_MouseLUp(button, x, y) {
@@ -12,4 +50,5 @@ function layout_window_button1_MouseLUp(button, x, y) {
 
 function OnSkinChange(oldResManager) {
   created = 0;
+  maximised = {};
 }
