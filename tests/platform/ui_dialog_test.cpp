@@ -3,7 +3,9 @@
 // exchange, tab order.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -265,6 +267,51 @@ TEST_F(UiDialogTest, AModalDialogDestroyedInItsLoopEndsIt) {
   // Destroying the owner destroys the dialog it owns.
   EXPECT_EQ(RunWith(dlg, [&] { owner.DestroyWindow(); }), -1);
   EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+// Destroys the pick button from the button's own click notification.
+class PickDialog : public CDialog {
+ public:
+  PickDialog() : CDialog(404) {}
+  void OnPick() {
+    ++clicks;
+    ::DestroyWindow(::GetDlgItem(m_hWnd, 409));
+  }
+  int clicks = 0;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PickDialog, CDialog)
+ON_BN_CLICKED(409, OnPick)
+END_MESSAGE_MAP()
+
+TEST_F(UiDialogTest, AButtonDestroyedByTheHandlerOfItsOwnClickIsNotTouchedAfterwards) {
+  for (bool byQt : {false, true}) {
+    PickDialog dlg;
+    ASSERT_TRUE(dlg.Create(404));
+    dlg.ShowWindow(SW_SHOW);
+    HWND pick = ::GetDlgItem(dlg.m_hWnd, 409);
+    QWidget* w = qm::win::WidgetOf(pick);
+    auto* button = w ? qobject_cast<QAbstractButton*>(w->focusProxy()) : nullptr;
+    ASSERT_NE(button, nullptr);
+    if (byQt)
+      button->click();  // as a mouse click does: the notification comes from Qt's signal
+    else
+      ::SendMessage(pick, BM_CLICK, 0, 0);
+    qm::win::PumpMessages();
+    EXPECT_EQ(dlg.clicks, 1) << byQt;
+    EXPECT_FALSE(IsWindow(pick)) << byQt;
+    EXPECT_TRUE(IsWindow(dlg.m_hWnd)) << byQt;
+  }
+}
+
+TEST_F(UiDialogTest, TemplateTextsReachTheControlsAsPlainText) {
+  CDialog dlg;
+  ASSERT_TRUE(dlg.Create(9000));
+  EXPECT_EQ(dlg.GetDlgItemText(9002), "Plain <b>x</b>");
+  const auto labels = qm::win::WidgetOf(dlg.m_hWnd)->findChildren<QLabel*>();
+  ASSERT_FALSE(labels.isEmpty());
+  for (QLabel* label : labels) EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
 }
 
 TEST_F(UiDialogTest, AnUnknownTemplateMakesNoDialog) {
