@@ -260,6 +260,25 @@ TEST_F(UiDialogTest, TabMovesAlongTheTabStopsInTemplateOrder) {
   EXPECT_EQ(visited, (std::vector<int>{407, 409, 408, 410, IDOK, IDCANCEL, 406, IDCANCEL}));
 }
 
+TEST_F(UiDialogTest, AModalDialogDisablesItsOwnerWhileItRuns) {
+  CDialog owner;
+  ASSERT_TRUE(owner.Create(134));
+  owner.ShowWindow(SW_SHOW);
+  CDialog dlg(133, &owner);
+  bool ownerEnabledInside = true;
+  HWND ownerOfDialog = nullptr;
+  EXPECT_EQ(RunWith(dlg,
+                    [&] {
+                      ownerEnabledInside = ::IsWindowEnabled(owner.m_hWnd);
+                      ownerOfDialog = ::GetParent(dlg.m_hWnd);
+                      dlg.EndDialog(IDOK);
+                    }),
+            IDOK);
+  EXPECT_FALSE(ownerEnabledInside);
+  EXPECT_EQ(ownerOfDialog, owner.m_hWnd);
+  EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd));
+}
+
 TEST_F(UiDialogTest, AModalDialogDestroyedInItsLoopEndsIt) {
   CDialog owner;
   ASSERT_TRUE(owner.Create(134));

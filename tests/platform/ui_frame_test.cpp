@@ -103,4 +103,21 @@ TEST(UiFrameTest, CommandsGoToTheActiveViewThenTheFrameThenTheApplication) {
   EXPECT_EQ(app.Run(), 0);
 }
 
+TEST(UiFrameTest, RegisteredClassesAreSharedByTheirProperties) {
+  qmtest::WinApp();
+  const char* a = AfxRegisterWndClass(0);
+  const char* b = AfxRegisterWndClass(0);
+  const char* c = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_STREQ(a, b);
+  EXPECT_STRNE(a, c);
+  WNDCLASSEX wc;
+  ASSERT_TRUE(GetClassInfoEx(nullptr, c, &wc));
+  EXPECT_EQ(wc.style, CS_DBLCLKS);
+  EXPECT_EQ(wc.hCursor, LoadCursor(nullptr, IDC_ARROW));
+  auto* frame = new TestFrame;
+  ASSERT_TRUE(frame->Create(a, "plain", WS_POPUP, CRect(0, 0, 50, 50)));
+  EXPECT_EQ(CWnd::FromHandlePermanent(frame->m_hWnd), frame);
+  frame->DestroyWindow();  // deletes the frame
+}
+
 }  // namespace
