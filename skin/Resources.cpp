@@ -293,23 +293,27 @@ void duImage::Blit(const RECT& clip, std::uint8_t* bits, int stride, const RECT&
     int c = stretch ? static_cast<int>(static_cast<float>(j) * (static_cast<float>(sw) / dw)) + src.left : src.left + j;
     cols[j] = std::clamp(c, 0, m_image.GetWidth() - 1);
   }
-  for (int i = 0; i < h; ++i) {
-    // Counted from the destination's top row; the picture stores rows
-    // bottom-up, so picture row y is stored row (height - 1 - y).
-    int r = stretch ? static_cast<int>(static_cast<float>(i) * (static_cast<float>(sh) / dh)) + src.top : src.top + i;
-    rows[i] = std::clamp(r, 0, m_image.GetHeight() - 1);
+  // Rows are counted from the destination's bottom row, as both the buffer
+  // and the picture store them: destination row k shows stored row
+  // k * (sh / dh) + (picture height - source bottom).
+  const int firstStored = m_image.GetHeight() - src.bottom;
+  for (int k = 0; k < h; ++k) {
+    int r = (stretch ? static_cast<int>(static_cast<float>(k) * (static_cast<float>(sh) / dh)) : k) + firstStored;
+    rows[k] = std::clamp(r, 0, m_image.GetHeight() - 1);
   }
-  const bool opaque = !m_image.HasAlpha() && !m_image.HasTransparentColor() && m_image.GetOverallAlpha() == 255;
+  // A picture without alpha and transparent colour is copied as it is; its
+  // overall alpha counts only together with those.
+  const bool opaque = !m_image.HasAlpha() && !m_image.HasTransparentColor();
   const std::uint8_t* alpha = m_image.GetAlpha();
   const int overall = m_image.GetOverallAlpha();
   const COLORREF key = m_image.GetTransparentColor();
   const bool keyed = m_image.HasTransparentColor();
-  const int imgH = m_image.GetHeight(), imgW = m_image.GetWidth();
-  for (int i = 0; i < h; ++i) {
-    int by = dst.top + i;
+  const int imgW = m_image.GetWidth();
+  for (int k = 0; k < h; ++k) {
+    int by = dst.bottom - 1 - k;
     std::uint8_t* out =
         bits + static_cast<std::size_t>(bufH - 1 - by) * stride + static_cast<std::size_t>(dst.left) * 3;
-    int storedRow = imgH - 1 - rows[i];
+    int storedRow = rows[k];
     const std::uint8_t* in = m_image.GetRow(storedRow);
     const std::uint8_t* ain = alpha ? alpha + static_cast<std::size_t>(storedRow) * imgW : nullptr;
     for (int j = 0; j < w; ++j, out += 3) {

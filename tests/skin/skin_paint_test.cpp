@@ -70,6 +70,23 @@ TEST_F(SkinPaint, NormalDrawingCopiesBlendsAndSkips) {
   EXPECT_EQ(buf.at(7, 2), RGB(0, 0, 0));  // no scaling: the copy is the picture's size
   EXPECT_EQ(buf.at(3, 4), RGB(0, 0, 0));
 
+  // The overall alpha scales each pixel's: a = 255 * (127 + 1) / 256 = 127.
+  Buffer faded(4, 2, RGB(0, 0, 0));
+  RECT fadedArea = faded.area();
+  duImage half;
+  MakePicture(half, true);
+  half.GetImage().SetOverallAlpha(127);
+  RECT fd{0, 0, 4, 2};
+  half.DrawNormal(faded.dc(), &fadedArea, faded.bits(), &fd, &src);
+  EXPECT_EQ(faded.at(0, 0), RGB(255 * 127 / 256, 0, 0));
+  // A picture without alpha and transparent colour is copied whatever its
+  // overall alpha.
+  duImage plain;
+  MakePicture(plain, false);
+  plain.GetImage().SetOverallAlpha(127);
+  plain.DrawNormal(faded.dc(), &fadedArea, faded.bits(), &fd, &src);
+  EXPECT_EQ(faded.at(0, 0), RGB(255, 0, 0));
+
   // A transparent colour is never written.
   Buffer b2(4, 2, RGB(9, 9, 9));
   RECT a2 = b2.area();
@@ -111,6 +128,143 @@ TEST_F(SkinPaint, StretchingPicksNearestPixels) {
   img.DrawStretch(part.dc(), &shifted, part.bits(), &d2, &src);
   EXPECT_EQ(part.at(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(part.at(3, 1), RGB(100, 100, 100));
+}
+
+// A picture of one colour per column and row: red, green and blue rows from
+// the top, each column a shade more of grey in the other channels.
+void MakeStripes(duImage& img, int w, int h) {
+  ASSERT_TRUE(img.GetImage().Create(w, h, false));
+  const COLORREF rows[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      COLORREF c = rows[y % 3];
+      img.GetImage().SetPixelColor(x, y, RGB(GetRValue(c) | x, GetGValue(c) | x, GetBValue(c) | x));
+    }
+}
+
+TEST_F(SkinPaint, StretchMapsRowsFromTheBottomAndColumnsFromTheLeft) {
+  // Three rows onto two: destination rows from the bottom take stored rows
+  // 0 and floor(1 * 1.5) = 1, so the picture's bottom two rows show.
+  duImage img;
+  MakeStripes(img, 3, 3);
+  Buffer buf(2, 2, RGB(0, 0, 0));
+  RECT area = buf.area();
+  RECT dst{0, 0, 2, 2}, src{0, 0, 3, 3};
+  img.DrawStretch(buf.dc(), &area, buf.bits(), &dst, &src);
+  struct Case {
+    int x, y;
+    COLORREF expected;
+  } cases[] = {
+      {0, 0, RGB(0, 255, 0)},  // column floor(0 * 1.5) = 0
+      {1, 0, RGB(1, 255, 1)},  // column floor(1 * 1.5) = 1
+      {0, 1, RGB(0, 0, 255)},
+      {1, 1, RGB(1, 1, 255)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(buf.at(c.x, c.y), c.expected) << c.x << "," << c.y;
+
+  // A source band above the picture's bottom: the rows start at its bottom.
+  Buffer band(1, 4, RGB(0, 0, 0));
+  RECT bandArea = band.area();
+  RECT bandDst{0, 0, 1, 4}, bandSrc{0, 0, 1, 2};
+  img.DrawStretch(band.dc(), &bandArea, band.bits(), &bandDst, &bandSrc);
+  EXPECT_EQ(band.at(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(band.at(0, 1), RGB(255, 0, 0));
+  EXPECT_EQ(band.at(0, 2), RGB(0, 255, 0));
+  EXPECT_EQ(band.at(0, 3), RGB(0, 255, 0));
+}
+
+TEST_F(SkinPaint, TilesRepeatFromTheTopLeftAndClipAtTheEdges) {
+  duImage img;
+  MakeStripes(img, 4, 3);
+  Buffer buf(12, 8, RGB(9, 9, 9));
+  RECT area = buf.area();
+  // 10 x 7 from (1, 1): tiles of 4 x 3 in columns at 1, 5, 9 and rows at
+  // 1, 4, 7, the last of each cut at the destination's edge.
+  RECT dst{1, 1, 11, 8}, src{0, 0, 4, 3};
+  img.DrawTile(buf.dc(), &area, buf.bits(), &dst, &src);
+  struct Case {
+    int x, y;
+    COLORREF expected;
+  } cases[] = {
+      {0, 0, RGB(9, 9, 9)},   {1, 1, RGB(255, 0, 0)},  {4, 1, RGB(255, 3, 3)},  {5, 1, RGB(255, 0, 0)},
+      {9, 1, RGB(255, 0, 0)}, {10, 1, RGB(255, 1, 1)}, {11, 1, RGB(9, 9, 9)},   {1, 3, RGB(0, 0, 255)},
+      {1, 4, RGB(255, 0, 0)}, {1, 7, RGB(255, 0, 0)},  {10, 7, RGB(255, 1, 1)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(buf.at(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+TEST_F(SkinPaint, RectStylesFillAndFrameInsideTheRectangle) {
+  std::string theme =
+      "<theme><dsstyle><style name=\"frame\">"
+      "<rect bfill=\"false\" bordercolor=\"RGB(200,10,10)\" borderwidth=\"1\" state=\"all\" />"
+      "<rect left=\"3\" top=\"3\" right=\"-3\" bottom=\"-3\" fillcolor=\"RGB(10,200,10)\" bborder=\"false\""
+      "      state=\"all\" />"
+      "</style></dsstyle></theme>";
+  ASSERT_NE(OpenDescription(Description("", StandardPlugins(), theme)), nullptr);
+  Buffer buf(30, 30, RGB(0, 0, 0));
+  RECT area = buf.area();
+  RECT r{10, 10, 20, 20};
+  ASSERT_TRUE(duDrawByStyle("frame", buf.dc(), &area, buf.bits(), &r, 1, ""));
+  const COLORREF red = RGB(200, 10, 10), green = RGB(10, 200, 10), black = RGB(0, 0, 0);
+  struct Case {
+    int x, y;
+    COLORREF expected;
+  } cases[] = {
+      // The frame runs along the rectangle shrunk by one at right and bottom.
+      {10, 10, red},
+      {19, 10, red},
+      {10, 19, red},
+      {19, 19, red},
+      {15, 10, red},
+      {10, 15, red},
+      {19, 15, red},
+      {15, 19, red},
+      {20, 15, black},
+      {15, 20, black},
+      {9, 15, black},
+      // Inside the frame: nothing, then the inner fill of (13, 13) to (17, 17).
+      {11, 11, black},
+      {13, 13, green},
+      {16, 16, green},
+      {17, 17, black},
+  };
+  for (const Case& c : cases) EXPECT_EQ(buf.at(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+TEST_F(SkinPaint, TextLandsWhereItsAlignmentPlacesIt) {
+  std::string theme =
+      "<theme><dsfont><font name=\"f\" height=\"12\" font=\"DejaVu Sans\" /></dsfont><dsstyle>"
+      "<style name=\"tl\"><text font=\"f\" textcolor=\"RGB(255,255,255)\" state=\"all\" /></style>"
+      "<style name=\"br\"><text font=\"f\" textcolor=\"RGB(255,255,255)\" halign=\"right\" valign=\"bottom\""
+      "       state=\"all\" /></style>"
+      "<style name=\"cc\"><text font=\"f\" textcolor=\"RGB(255,255,255)\" halign=\"center\" valign=\"center\""
+      "       state=\"all\" /></style>"
+      "</dsstyle></theme>";
+  ASSERT_NE(OpenDescription(Description("", StandardPlugins(), theme)), nullptr);
+  struct Case {
+    const char* style;
+    RECT expectedInside;  // every text pixel lies inside
+  } cases[] = {
+      {"tl", {0, 0, 40, 18}},
+      {"br", {160, 62, 200, 80}},
+      {"cc", {80, 31, 120, 49}},
+  };
+  for (const Case& c : cases) {
+    Buffer buf(200, 80, RGB(0, 0, 0));
+    RECT area = buf.area();
+    RECT r{0, 0, 200, 80};
+    ASSERT_TRUE(duDrawByStyle(c.style, buf.dc(), &area, buf.bits(), &r, 1, "Wg"));
+    int lit = 0, outside = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 200; ++x) {
+        if (buf.at(x, y) == RGB(0, 0, 0)) continue;
+        ++lit;
+        const RECT& in = c.expectedInside;
+        if (x < in.left || x >= in.right || y < in.top || y >= in.bottom) ++outside;
+      }
+    EXPECT_GT(lit, 0) << c.style;
+    EXPECT_EQ(outside, 0) << c.style;
+  }
 }
 
 TEST_F(SkinPaint, NineGridKeepsTheBorderParts) {
