@@ -150,7 +150,8 @@ duImage* duImage::CloneImage() const {
   for (int row = 0; row < img.GetHeight(); ++row) {
     std::uint8_t* p = img.GetRow(row);
     for (int x = 0; x < img.GetWidth(); ++x, p += 3) {
-      int g = (306 * p[0] + 601 * p[1] + 117 * p[2]) / 1024;
+      // Stored pixels are blue, green, red.
+      int g = (306 * p[2] + 601 * p[1] + 117 * p[0]) / 1024;
       p[0] = p[1] = p[2] = static_cast<std::uint8_t>(g);
     }
   }

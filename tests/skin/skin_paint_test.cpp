@@ -417,6 +417,44 @@ TEST_F(SkinPaint, GreyDrawingLeavesTheStylesAsTheyWere) {
   EXPECT_EQ(buf.at(12, 12), RGB(0, 255, 0));
 }
 
+TEST_F(SkinPaint, GreyDrawingOfPicturesAndFramesRestoresEveryField) {
+  ASSERT_NE(OpenDescription(Description("", StandardPlugins(), kGreyTheme)), nullptr);
+  duResManager* res = duWindowManager::Instance()->duGetResManager();
+  auto* pic = static_cast<duImage*>(res->duCreateResObj("pic", DU_RES_IMAGE));
+  MakePicture(*pic, false);
+  ASSERT_TRUE(res->duAddResObj(pic));
+  auto* group = static_cast<duStyleGroup*>(res->duCreateResObj("grey_me", DU_RES_STYLEGROUP));
+  ASSERT_TRUE(res->duAddResObj(group));
+  auto* image = static_cast<duImageStyle*>(res->duCreateStyle(DU_STYLE_IMAGE));
+  image->put_picfile("pic");
+  image->put_paintmode("normal");
+  ASSERT_TRUE(group->AddStyle(image));
+  EXPECT_FALSE(group->AddStyle(image)) << "a style joins one group once";
+  auto* frame = static_cast<duRectStyle*>(res->duCreateStyle(DU_STYLE_RECT));
+  frame->put_left(10);
+  frame->put_top(10);
+  frame->put_bfill(FALSE);
+  frame->put_bordercolor(RGB(0, 0, 255));
+  frame->ReCreateHPen();
+  ASSERT_TRUE(group->AddStyle(frame));
+  int images = res->duGetResObjCount(DU_RES_IMAGE);
+
+  Buffer buf(20, 20, RGB(0, 0, 0));
+  RECT area = buf.area();
+  DrawStyleGroupGrey(buf.bits(), &area, group, buf.dc(), &area, qm::kStateNormal, "");
+  EXPECT_EQ(buf.at(0, 0), duGreyOf(RGB(255, 0, 0)));
+  EXPECT_EQ(buf.at(2, 0), duGreyOf(RGB(0, 0, 255)));
+  EXPECT_EQ(buf.at(10, 15), duGreyOf(RGB(0, 0, 255)));
+  // Every field as it was, the grey copy gone, pen and brush rebuilt.
+  EXPECT_STREQ(image->get_picfile(), "pic");
+  EXPECT_EQ(res->duGetResObjCount(DU_RES_IMAGE), images);
+  EXPECT_EQ(frame->get_bordercolor(), RGB(0, 0, 255));
+  Buffer again(20, 20, RGB(0, 0, 0));
+  group->Draw(again.dc(), &area, again.bits(), &area, qm::kStateNormal, "");
+  EXPECT_EQ(again.at(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(again.at(10, 15), RGB(0, 0, 255));
+}
+
 TEST_F(SkinPaint, TextNeedsItsFontAndMeasuresOneLine) {
   ASSERT_NE(OpenDescription(Description("", StandardPlugins(), kGreyTheme)), nullptr);
   duResManager* res = duWindowManager::Instance()->duGetResManager();

@@ -107,7 +107,7 @@ TEST_F(SkinResources, ImageRowsAndGreyCopies) {
   ASSERT_NE(grey, nullptr);
   EXPECT_EQ(std::strlen(grey->get_name()), 100u);
   const std::uint8_t* g = grey->GetRowBits(0);
-  int want = (306 * 200 + 601 * 176 + 117 * 0) / 1024;
+  int want = (306 * 0 + 601 * 176 + 117 * 200) / 1024;  // red 0, green 176, blue 200
   EXPECT_EQ(g[0], want);
   EXPECT_EQ(g[1], want);
   EXPECT_EQ(g[2], want);
