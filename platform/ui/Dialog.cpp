@@ -1,21 +1,16 @@
 #include "platform/ui/Dialog.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QWidget>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <vector>
 
 #include "platform/ui/App.h"
 #include "platform/ui/ControlsApi.h"
+#include "platform/ui/QtInput.h"
 #include "platform/ui/ResourceLoader.h"
-#include "platform/win/QtBridge.h"
 #include "resources/ResourceData.h"
 
 namespace {
@@ -56,61 +51,10 @@ HWND ControlOf(HWND dialog, HWND h) {
   return nullptr;
 }
 
-// Set while a key typed into a control's Qt widget is offered for
-// translation: the layer has not seen that key, so its Shift state is not
-// in GetKeyState.
-std::optional<bool> g_keyShift;
-
-// Keys typed into the Qt widgets of controls never reach the layer's queue;
-// this offers Enter, Escape and Tab to PreTranslateMessage (and so to the
-// dialog) before the widget sees them.
-class ControlKeyFilter : public QObject {
- public:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
-    if (QApplication::activePopupWidget()) return false;  // an open drop-down list takes its keys
-    auto* ke = static_cast<QKeyEvent*>(e);
-    int vk = 0;
-    switch (ke->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        vk = VK_RETURN;
-        break;
-      case Qt::Key_Escape:
-        vk = VK_ESCAPE;
-        break;
-      case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-        vk = VK_TAB;
-        break;
-      default:
-        return false;
-    }
-    // A key the dialog leaves alone goes on to the widget's parents, which
-    // come here again and get the same answer.
-    auto* w = static_cast<QWidget*>(o);
-    HWND h = qm::win::WindowOf(w);
-    if (!h || qm::win::WidgetOf(h) == w) return false;  // the layer's own widget queues its keys itself
-    MSG msg;
-    msg.hwnd = h;
-    msg.message = WM_KEYDOWN;
-    msg.wParam = static_cast<WPARAM>(vk);
-    msg.lParam = 1;
-    g_keyShift = (ke->modifiers() & Qt::ShiftModifier) || ke->key() == Qt::Key_Backtab;
-    const BOOL taken = qm::ui::PreTranslateForLoop(&msg);
-    g_keyShift.reset();
-    return taken;
-  }
-};
-
-void InstallKeyFilter() {
-  static ControlKeyFilter* filter = nullptr;
-  if (filter || !QCoreApplication::instance()) return;
-  filter = new ControlKeyFilter;
-  QCoreApplication::instance()->installEventFilter(filter);
+bool ShiftDown() {
+  const auto typed = qm::ui::TypedShiftState();
+  return typed ? *typed : GetKeyState(VK_SHIFT) < 0;
 }
-
-bool ShiftDown() { return g_keyShift ? *g_keyShift : GetKeyState(VK_SHIFT) < 0; }
 
 int Scale(int units, int base, int divisor) {
   return static_cast<int>(units * static_cast<double>(base) / divisor + 0.5);
@@ -209,7 +153,6 @@ bool CDialog::Build(UINT templateId, HWND owner) {
   if (!template_) return false;
   templateId_ = templateId;
   qm::ui::RegisterControlClasses();
-  InstallKeyFilter();
 
   // The template's font, measured.
   const int points = template_->pointSize > 0 ? template_->pointSize : 8;

@@ -6,6 +6,7 @@
 
 #include "platform/ui/App.h"
 #include "platform/ui/ControlsApi.h"
+#include "platform/ui/QtInput.h"
 
 // ---------------------------------------------------------------------------
 // Message maps
@@ -77,6 +78,7 @@ WndRegistry& Reg() { return WndRegistry::Get(); }
 }  // namespace
 
 void CWnd::Bind(HWND hwnd) {
+  qm::ui::InstallQtInputFilter();
   m_hWnd = hwnd;
   Reg().permanent[hwnd] = this;
   Reg().temporary.erase(hwnd);

@@ -2,7 +2,10 @@
 // while their messages are handled, modal loops, the application's loop.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
@@ -219,6 +222,69 @@ TEST_F(UiWndTest, TheColourRequestsOfEveryControlKindReachOneHandler) {
   EXPECT_EQ(w.controls, (std::vector<HWND>(4, me)));
   w.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(me), MAKELPARAM(-3, 40));
   EXPECT_EQ(w.menuAt, CPoint(-3, 40));
+}
+
+// ---------------------------------------------------------------------------
+// Input that Qt gives the widget inside a control
+
+class Swallower : public CWnd {
+ public:
+  BOOL PreTranslateMessage(MSG* m) override {
+    seen.push_back(*m);
+    return m->message == WM_RBUTTONDOWN || (m->message == WM_KEYDOWN && m->wParam == 'E');
+  }
+  std::vector<MSG> seen;
+};
+
+class Counter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress) ++presses;
+    if (e->type() == QEvent::KeyPress) ++keys;
+    return false;
+  }
+  int presses = 0;
+  int keys = 0;
+};
+
+TEST_F(UiWndTest, InputForAControlsQtWidgetIsOfferedToPreTranslateMessageFirst) {
+  qm::ui::RegisterControlClasses();
+  Swallower host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  HWND edit = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 24, host.m_hWnd,
+                             reinterpret_cast<HMENU>(5), nullptr, nullptr);
+  ASSERT_NE(edit, nullptr);
+  QWidget* inner = qm::win::WidgetOf(edit)->focusProxy();
+  ASSERT_NE(inner, nullptr);
+  Counter counter;
+  inner->installEventFilter(&counter);
+  auto press = [&](Qt::MouseButton b) {
+    const QPoint at(7, 5);
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(inner->mapToGlobal(at)), b, b, Qt::NoModifier);
+    QCoreApplication::sendEvent(inner, &e);
+  };
+  auto type = [&](int key) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(inner, &e);
+  };
+  press(Qt::RightButton);  // taken by the host
+  press(Qt::LeftButton);
+  type(Qt::Key_E);  // taken
+  type(Qt::Key_F);
+  EXPECT_EQ(counter.presses, 1);
+  EXPECT_EQ(counter.keys, 1);
+  ASSERT_EQ(host.seen.size(), 4u);
+  const QPoint global = inner->mapToGlobal(QPoint(7, 5));
+  POINT client{global.x(), global.y()};
+  ScreenToClient(edit, &client);
+  EXPECT_EQ(host.seen[0].hwnd, edit);
+  EXPECT_EQ(host.seen[0].message, WM_RBUTTONDOWN);
+  EXPECT_EQ(host.seen[0].wParam, MK_RBUTTON);
+  EXPECT_EQ(host.seen[0].lParam, MAKELPARAM(client.x, client.y));
+  EXPECT_EQ(host.seen[1].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(host.seen[2].message, WM_KEYDOWN);
+  EXPECT_EQ(host.seen[2].wParam, static_cast<WPARAM>('E'));
+  EXPECT_EQ(host.seen[3].wParam, static_cast<WPARAM>('F'));
 }
 
 // ---------------------------------------------------------------------------
