@@ -33,11 +33,16 @@ class Probe : public duIDispatchImpl {
   const char* GiveNull() const { return nullptr; }
   float GiveFloat() const { return 0.25f; }
   void Throw() { throw std::runtime_error("member failed"); }
+  // What duktape does on a fatal error, from inside a call.
+  void Die() {
+    if (host) host->Fatal("stopped by the test");
+  }
   int get_fixed() const { return fixed; }
   int get_other() const { return other; }
   void put_other(int v) { other = v; }
 
   std::string seen;
+  duJavaScript* host = nullptr;
   int fixed = 3;
   int other = 4;
 };
@@ -53,6 +58,7 @@ const duDispRow kProbeRows[] = {
     DU_METHOD("GiveNull", 8, DU_SCRIPT_STRING, u"", &Probe::GiveNull),
     DU_METHOD("GiveFloat", 9, DU_SCRIPT_FLOAT, u"", &Probe::GiveFloat),
     DU_METHOD("Throw", 10, DU_SCRIPT_NONE, u"", &Probe::Throw),
+    DU_METHOD("Die", 13, DU_SCRIPT_NONE, u"", &Probe::Die),
     // A read-only property directly followed by another property's put row.
     DU_GET("fixed", 11, DU_SCRIPT_INT, &Probe::get_fixed),
     {"other", 12, DU_DISP_GET, DU_SCRIPT_INT, u"", &du::disp::Call<&Probe::get_other>},
@@ -233,10 +239,24 @@ TEST_F(SkinScript, StartingFailsOnASyntaxErrorOnly) {
   EXPECT_EQ(Run("before + ',' + typeof after"), "1,undefined");
 }
 
+TEST_F(SkinScript, AFatalErrorEndsTheScriptNotTheProgram) {
+  ASSERT_NE(Open("function die() { probe.Die(); log.text = 'went on'; }\n"), nullptr);
+  duWindowManager* m = duWindowManager::Instance();
+  m_probe.host = dynamic_cast<duJavaScript*>(m->GetScriptHost());
+  ASSERT_NE(m_probe.host, nullptr);
+  EXPECT_EQ(Run("1 + 1"), "2");
+  EXPECT_FALSE(m->duCallScript("die", {}));
+  EXPECT_EQ(std::string(m_log->get_text()), "2");
+  EXPECT_FALSE(m->GetScriptHost()->IsRunning());
+  EXPECT_EQ(Run("1 + 1"), "") << "the script has ended";
+  EXPECT_FALSE(m->duAddNamedObject("late", &m_probe));
+}
+
 TEST_F(SkinScript, CreationAndEventCallsReachTheScript) {
   ASSERT_NE(Open("function win_btn_OnCreate(c) { log.text = log.text + 'create ' + c.name + ';'; }\n"
                  "function win_btn_Click(c, a, b) {\n"
-                 "  log.text = c.name + ' ' + typeof a + ' ' + a + ' ' + typeof b + ' ' + b; }\n",
+                 "  log.text = c.name + ' ' + typeof a + ' ' + a + ' ' + typeof b + ' ' + b +\n"
+                 "    ' in ' + duGetWindow(c.hwnd).name + ' ' + c.GetParent().GetPluginCount(); }\n",
                  "<duwindow name=\"win\" width=\"100\" height=\"80\">"
                  "<button name=\"btn\" left=\"1\" top=\"1\" width=\"20\" height=\"10\" zorder=\"2\" /></duwindow>"),
             nullptr);
@@ -255,7 +275,7 @@ TEST_F(SkinScript, CreationAndEventCallsReachTheScript) {
   duPlugin* btn = duWindowManager::Instance()->duGetWindow(h)->FindPlugin("btn");
   ASSERT_NE(btn, nullptr);
   btn->FireEvent(btn, 1, 7, 1);
-  EXPECT_EQ(std::string(m_log->get_text()), "btn number 7 boolean true");
+  EXPECT_EQ(std::string(m_log->get_text()), "btn number 7 boolean true in win 2");
   duWindowManager::Instance()->duDeleteWindow(h);
   ::DestroyWindow(h);
 }
