@@ -1,19 +1,21 @@
 // The menu resources.
 #include <array>
 
+#include "platform/SharedIds.h"
 #include "resources/ResourceData.h"
 
 namespace qm::res {
 namespace {
 
-constexpr std::array kAux = {MenuItem{"Insert", 32771, {}}, MenuItem{"Delete", 32772, {}}};
-constexpr std::array kAnim = {MenuItem{"Fast Playback", 32776, {}}, MenuItem{"Normal Playback", 32774, {}},
-                              MenuItem{"Slow Playback", 32775, {}}};
-constexpr std::array kLoadComp = {MenuItem{"Rapid Load", 32785, {}}};
-constexpr std::array kUnloadComp = {MenuItem{"Rapid Unload", 32786, {}}};
-constexpr std::array kExam = {MenuItem{"Exercises(Network version)", 32787, {}},
-                              MenuItem{"Tests(Network version)", 32788, {}}};
-constexpr std::array kRecord = {MenuItem{"Start Record", 793, {}}, MenuItem{"Stop Record", 794, {}}};
+
+constexpr std::array kAux = {MenuItem{"Insert", kCmdAux1, {}}, MenuItem{"Delete", kCmdAux2, {}}};
+constexpr std::array kAnim = {MenuItem{"Fast Playback", kCmdAnim1, {}}, MenuItem{"Normal Playback", kCmdAnim2, {}},
+                              MenuItem{"Slow Playback", kCmdAnim3, {}}};
+constexpr std::array kLoadComp = {MenuItem{"Rapid Load", kCmdLoadComp, {}}};
+constexpr std::array kUnloadComp = {MenuItem{"Rapid Unload", kCmdUnloadComp, {}}};
+constexpr std::array kExam = {MenuItem{"Exercises(Network version)", kCmdExam1, {}},
+                              MenuItem{"Tests(Network version)", kCmdExam2, {}}};
+constexpr std::array kRecord = {MenuItem{"Start Record", kCmdRecord1, {}}, MenuItem{"Stop Record", kCmdRecord2, {}}};
 
 constexpr std::array kPopups = {
     MenuItem{"AUX", 0, kAux},           MenuItem{"ANIM", 0, kAnim},
@@ -24,7 +26,7 @@ constexpr std::array kPopups = {
 }  // namespace
 
 std::span<const MenuItem> FindMenu(int id) {
-  if (id == 144) return kPopups;
+  if (id == static_cast<int>(kMenuMain)) return kPopups;
   return {};
 }
 

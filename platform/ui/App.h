@@ -6,6 +6,15 @@
 
 #include "platform/ui/Wnd.h"
 
+// The framework's own command ids.
+constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_FILE_OPEN = 57601;
+constexpr UINT ID_FILE_CLOSE = 57602;
+constexpr UINT ID_FILE_SAVE = 57603;
+constexpr UINT ID_FILE_SAVE_AS = 57604;
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT ID_APP_EXIT = 57665;
+
 class CWinApp : public CCmdTarget {
  public:
   // Null name: the application's name is string 57344.
