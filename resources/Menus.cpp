@@ -7,7 +7,6 @@
 namespace qm::res {
 namespace {
 
-
 constexpr std::array kAux = {MenuItem{"Insert", kCmdAux1, {}}, MenuItem{"Delete", kCmdAux2, {}}};
 constexpr std::array kAnim = {MenuItem{"Fast Playback", kCmdAnim1, {}}, MenuItem{"Normal Playback", kCmdAnim2, {}},
                               MenuItem{"Slow Playback", kCmdAnim3, {}}};
