@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <cstring>
 #include <unordered_map>
 
@@ -183,9 +184,69 @@ void Control::OnFontSet(const QFont& f) {
   if (inner_) inner_->setFont(f);
 }
 
+void Control::RouteKeys(QWidget* w) {
+  keyWidget_ = w;
+  w->installEventFilter(this);
+}
+
 bool Control::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::Resize && watched == win::WidgetOf(hwnd_) && Alive()) Layout();
+  const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+  if (key && watched == keyWidget_ && !replaying_ && Routed()) {
+    auto* ke = static_cast<QKeyEvent*>(e);
+    keys_.push_back(std::make_unique<QKeyEvent>(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(),
+                                                ke->nativeVirtualKey(), ke->nativeModifiers(), ke->text(),
+                                                ke->isAutoRepeat(), ke->count()));
+    // The window's widget turns it into the queued key message.
+    QCoreApplication::sendEvent(win::WidgetOf(hwnd_), e);
+    return true;
+  }
   return false;
+}
+
+namespace {
+
+// The Qt key of a virtual key, for key messages the program sends itself.
+int QtKeyOf(WPARAM vk) {
+  static const std::unordered_map<WPARAM, int> keys = {
+      {VK_RETURN, Qt::Key_Return},  {VK_ESCAPE, Qt::Key_Escape}, {VK_TAB, Qt::Key_Tab},
+      {VK_BACK, Qt::Key_Backspace}, {VK_SPACE, Qt::Key_Space},   {VK_DELETE, Qt::Key_Delete},
+      {VK_INSERT, Qt::Key_Insert},  {VK_HOME, Qt::Key_Home},     {VK_END, Qt::Key_End},
+      {VK_PRIOR, Qt::Key_PageUp},   {VK_NEXT, Qt::Key_PageDown}, {VK_LEFT, Qt::Key_Left},
+      {VK_RIGHT, Qt::Key_Right},    {VK_UP, Qt::Key_Up},         {VK_DOWN, Qt::Key_Down},
+  };
+  if (auto it = keys.find(vk); it != keys.end()) return it->second;
+  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return static_cast<int>(vk);
+  if (vk >= static_cast<WPARAM>(VK_F1) && vk <= static_cast<WPARAM>(VK_F12))
+    return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+  return 0;
+}
+
+}  // namespace
+
+// The widget gets the key of a key message: the typed one it stands for,
+// or one made from the virtual key.
+bool Control::KeyMessage(UINT msg, WPARAM vk) {
+  if (!keyWidget_) return false;
+  const QEvent::Type type = msg == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease;
+  std::unique_ptr<QKeyEvent> ev;
+  if (!keys_.empty() && keys_.front()->type() == type &&
+      static_cast<WPARAM>(win::detail::VirtualKeyFromQt(keys_.front()->key(), keys_.front()->modifiers(),
+                                                        keys_.front()->nativeVirtualKey())) == vk) {
+    ev = std::move(keys_.front());
+    keys_.pop_front();
+  } else if (const int key = QtKeyOf(vk)) {
+    Qt::KeyboardModifiers mods;
+    if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
+    if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
+    ev = std::make_unique<QKeyEvent>(type, key, mods);
+  } else {
+    return false;
+  }
+  replaying_ = true;
+  QCoreApplication::sendEvent(keyWidget_, ev.get());
+  replaying_ = false;
+  return true;
 }
 
 DWORD Control::Style() const { return static_cast<DWORD>(GetWindowLongPtr(hwnd_, GWL_STYLE)); }
@@ -273,6 +334,13 @@ LRESULT Control::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     case WM_ERASEBKGND:
       return 1;  // the widget covers the client area
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      if (KeyMessage(msg, wp)) return 0;
+      return DefWindowProc(hwnd_, msg, wp, lp);
+    case WM_CHAR:
+      if (keyWidget_) return 0;  // the typed key carries its text
+      return DefWindowProc(hwnd_, msg, wp, lp);
     default:
       return DefWindowProc(hwnd_, msg, wp, lp);
   }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -76,11 +77,27 @@ class Control : public QObject {
   // died meanwhile.
   bool AskColors(UINT msg, ControlColors* out);
 
+  // Keys typed into the widget go through the message queue as WM_KEYDOWN
+  // and WM_KEYUP of this window (so the loop's pre-translation and
+  // subclassed procedures see them) and reach the widget when the window's
+  // procedure gets them; a key message sent by the program reaches it too.
+  void RouteKeys(QWidget* w);
+  // The key event reaches the widget now (it is not about to go round the
+  // message queue first).
+  bool KeyArrives(QObject* watched) const { return watched == keyWidget_ && (replaying_ || !Routed()); }
+
   bool eventFilter(QObject* watched, QEvent* e) override;
 
   HWND hwnd_;
   QPointer<QWidget> inner_;
   bool retired_ = false;
+
+ private:
+  bool KeyMessage(UINT msg, WPARAM vk);
+  bool Routed() const { return keyWidget_ && Alive() && GetFocus() == hwnd_; }
+  QPointer<QWidget> keyWidget_;
+  std::deque<std::unique_ptr<QKeyEvent>> keys_;  // typed, waiting for their messages
+  bool replaying_ = false;
 };
 
 // Registers a window class whose windows are Control objects of type T,

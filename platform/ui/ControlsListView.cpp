@@ -99,7 +99,7 @@ class ListView : public Control {
       if (!begin && batch_ == 0) ReportStates();
     };
     view_->viewport()->installEventFilter(this);
-    view_->installEventFilter(this);
+    RouteKeys(view_);
     connect(view_, &QTreeWidget::itemSelectionChanged, this, [this] { ReportStates(); });
     connect(view_, &QTreeWidget::currentItemChanged, this, [this] { ReportStates(); });
     connect(view_, &QTreeWidget::itemChanged, this, [this] { ReportStates(); });
@@ -264,7 +264,7 @@ class ListView : public Control {
           break;
       }
     }
-    if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress &&
+    if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress && KeyArrives(watched) &&
         !NotifyKey(static_cast<QKeyEvent*>(e), LVN_KEYDOWN))
       return true;
     return Control::eventFilter(watched, e);

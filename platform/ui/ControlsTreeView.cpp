@@ -61,7 +61,7 @@ class TreeView : public Control {
     ApplyStyle(static_cast<DWORD>(cs.style));
     view_->input = [this](UINT action, bool begin) { action_ = begin ? action : TVC_UNKNOWN; };
     view_->viewport()->installEventFilter(this);
-    view_->installEventFilter(this);
+    RouteKeys(view_);
     connect(view_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* now, QTreeWidgetItem* old) { CaretChanged(now, old); });
     connect(view_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { Expanded(i, TVE_EXPAND); });
@@ -154,7 +154,7 @@ class TreeView : public Control {
         if (Notify(&hdr, NM_DBLCLK, &alive) || !alive) return true;
       }
     }
-    if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress &&
+    if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress && KeyArrives(watched) &&
         !NotifyKey(static_cast<QKeyEvent*>(e), TVN_KEYDOWN))
       return true;
     return Control::eventFilter(watched, e);

@@ -4,6 +4,7 @@
 // visible and sorting.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QTreeWidget>
 #include <cstring>
 
@@ -298,6 +299,45 @@ TEST_F(Trees, TheCaretShowsItsSelectedImage) {
   EXPECT_EQ(colour(), QColor(255, 0, 0));
   SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
   EXPECT_EQ(colour(), QColor(0, 255, 0));
+}
+
+WNDPROC g_treeProc = nullptr;
+std::vector<WPARAM> g_keysSeen;
+
+// A subclass as the program puts on its tree: it sees every key first and
+// keeps Delete for itself.
+LRESULT KeySubclass(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_KEYDOWN) {
+    g_keysSeen.push_back(wp);
+    if (wp == VK_DELETE) return 0;
+  }
+  return CallWindowProc(g_treeProc, h, m, wp, lp);
+}
+
+TEST_F(Trees, TypedKeysGoThroughTheWindowsProcedureFirst) {
+  HTREEITEM a = Add(TVI_ROOT, "A");
+  HTREEITEM b = Add(TVI_ROOT, "B");
+  SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+  g_keysSeen.clear();
+  g_treeProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtr(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeySubclass)));
+  SetFocus(tree);
+  auto* view = Inner<QTreeWidget>(tree);
+  Notes().clear();
+  for (int key : {Qt::Key_Delete, Qt::Key_Down}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+  }
+  EXPECT_EQ(Next(nullptr, TVGN_CARET), a);  // queued, not yet seen by the tree
+  EXPECT_TRUE(PumpUntil([&] { return Next(nullptr, TVGN_CARET) == b; }));
+  EXPECT_EQ(g_keysSeen, (std::vector<WPARAM>{VK_DELETE, VK_DOWN}));
+  // The swallowed Delete never reached the tree; the arrow did.
+  EXPECT_EQ(CodesFrom(tree), (std::vector<UINT>{TVN_KEYDOWN, TVN_SELCHANGING, TVN_SELCHANGED}));
+  // A key message the program sends reaches the tree as a key.
+  SendMessage(tree, WM_KEYDOWN, VK_UP, 1);
+  EXPECT_EQ(Next(nullptr, TVGN_CARET), a);
 }
 
 TEST_F(Trees, DestroyedByItsOwnSelectionNotification) {
