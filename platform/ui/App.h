@@ -21,6 +21,8 @@ class CWinApp : public CCmdTarget {
   explicit CWinApp(const char* appName = nullptr);
   ~CWinApp() override;
 
+  // The main window; when its window is destroyed this becomes null and
+  // WM_QUIT (exit code 0) is posted.
   CWnd* m_pMainWnd = nullptr;
   // The name shown as the caption of the program's message boxes.
   const char* m_pszAppName = nullptr;

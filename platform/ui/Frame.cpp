@@ -63,14 +63,7 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy) {
   if (type != SIZE_MINIMIZED) RecalcLayout();
 }
 
-void CFrameWnd::PostNcDestroy() {
-  CWinApp* app = AfxGetApp();
-  if (app && app->m_pMainWnd == this) {
-    app->m_pMainWnd = nullptr;
-    PostQuitMessage(0);
-  }
-  delete this;
-}
+void CFrameWnd::PostNcDestroy() { delete this; }
 
 // ---------------------------------------------------------------------------
 // Views

@@ -3,8 +3,7 @@
 // first, then to its own map, then to the application object. A view paints
 // through OnDraw; the view with the id AFX_IDW_PANE_FIRST fills its frame's
 // client area. Frames and views are made with new: they delete themselves
-// when their window is gone, and a frame that is the application's main
-// window ends the message loop then.
+// when their window is gone.
 #include <string>
 
 #include "platform/ui/Wnd.h"

@@ -232,6 +232,11 @@ LRESULT CWnd::Dispatch(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM
     const bool wasModal = wnd->inModalLoop_;
     Reg().Unbind(wnd);
     if (wasModal) ::PostMessage(nullptr, WM_NULL, 0, 0);  // wakes the loop, which sees the window gone
+    // The end of the main window ends the program's loop.
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == wnd) {
+      app->m_pMainWnd = nullptr;
+      PostQuitMessage(0);
+    }
     wnd->PostNcDestroy();
     return r;
   }

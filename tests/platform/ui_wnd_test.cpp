@@ -408,6 +408,18 @@ TEST(UiAppTest, TheLoopRunsIdleProcessingWhenTheQueueIsEmptyAndEndsWithTheQuitCo
   EXPECT_EQ(app.log, (std::vector<std::string>{"taken", "message", "idle 0", "idle 1"}));
 }
 
+TEST(UiAppTest, TheEndOfTheMainWindowEndsTheLoop) {
+  qmtest::WinApp();
+  CWinApp app("Main window test");
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  app.m_pMainWnd = &main;
+  main.PostMessage(WM_CLOSE);  // the default closing destroys the window
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(main.m_hWnd, nullptr);
+}
+
 TEST(UiAppTest, TheApplicationNameDefaultsToTheStringTable) {
   qmtest::WinApp();
   CWinApp app;
