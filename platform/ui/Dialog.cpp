@@ -231,7 +231,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 INT_PTR CDialog::DoModal() {
   CWnd* ownerWnd = parent_ ? parent_ : AfxGetMainWnd();
   HWND owner = ownerWnd ? ownerWnd->m_hWnd : nullptr;
-  if (owner && !IsWindow(owner)) owner = nullptr;
+  owner = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;  // a top-level window owns
   modal_ = true;
   ended_ = false;
   result_ = -1;

@@ -131,6 +131,16 @@ TEST_F(UiDialogTest, EveryControlStandsWhereItsDialogUnitsSay) {
   }
 }
 
+TEST_F(UiDialogTest, EveryTemplateOfTheProgramBecomesADialogWithAllItsControls) {
+  for (int id : {133, 134, 151, 210, 400, 404, 480, 481, 3000, 9000}) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(static_cast<UINT>(id))) << id;
+    int children = 0;
+    for (HWND c = GetWindow(dlg.m_hWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++children;
+    EXPECT_EQ(children, static_cast<int>(dlg.Template()->items.size())) << id;
+  }
+}
+
 TEST_F(UiDialogTest, TemplateStylesTextsAndTheDefaultButtonComeThrough) {
   CDialog dlg;
   ASSERT_TRUE(dlg.Create(404));
