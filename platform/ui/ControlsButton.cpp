@@ -28,6 +28,10 @@ class Button : public Control {
       group_ = new QGroupBox(text);
       // A group box only frames its siblings; clicks go through it.
       group_->setAttribute(Qt::WA_TransparentForMouseEvents);
+      // The etched frame line of Windows, with the title on it.
+      group_->setStyleSheet(
+          "QGroupBox { border: 1px solid #a0a0a0; border-radius: 0; margin-top: 0.6em; }"
+          "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }");
       if (QWidget* w = win::WidgetOf(h)) w->setAttribute(Qt::WA_TransparentForMouseEvents);
       Adopt(group_);
       return;

@@ -16,13 +16,18 @@ namespace {
 
 constexpr int kDefaultLimit = 30000;
 
+// A border or a sunken edge draws a frame round the text.
+bool Framed(const CREATESTRUCT& cs) {
+  return (static_cast<DWORD>(cs.style) & WS_BORDER) || (cs.dwExStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+}
+
 class Edit : public Control {
  public:
   Edit(HWND h, const CREATESTRUCT& cs) : Control(h) {
     const DWORD style = static_cast<DWORD>(cs.style);
     if (style & ES_MULTILINE) {
       plain_ = new QPlainTextEdit;
-      plain_->setFrameShape(QFrame::NoFrame);
+      plain_->setFrameShape(Framed(cs) ? QFrame::Box : QFrame::NoFrame);
       plain_->setReadOnly(style & ES_READONLY);
       plain_->setLineWrapMode((style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
       plain_->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -33,7 +38,7 @@ class Edit : public Control {
       Adopt(plain_);
     } else {
       line_ = new QLineEdit;
-      line_->setFrame(false);
+      line_->setFrame(Framed(cs));
       line_->setReadOnly(style & ES_READONLY);
       line_->setMaxLength(kDefaultLimit);
       if (style & ES_PASSWORD) line_->setEchoMode(QLineEdit::Password);

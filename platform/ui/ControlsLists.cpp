@@ -60,12 +60,12 @@ class Combo : public QComboBox {
 
 class ComboBox : public Control {
  public:
-  ComboBox(HWND h, const CREATESTRUCT& cs) : Control(h), sorted_(cs.style & CBS_SORT) {
+  ComboBox(HWND h, const CREATESTRUCT& cs)
+      : Control(h), sorted_(cs.style & CBS_SORT), simple_((cs.style & 3) == CBS_SIMPLE) {
     combo_ = new Combo;
     const DWORD kind = static_cast<DWORD>(cs.style) & 3;
     combo_->setEditable(kind != CBS_DROPDOWNLIST);
     combo_->setInsertPolicy(QComboBox::NoInsert);
-    combo_->setMaxVisibleItems(12);
     combo_->popup = [this](bool open) {
       dropped_ = open;
       Command(open ? CBN_DROPDOWN : CBN_CLOSEUP);
@@ -83,6 +83,25 @@ class ComboBox : public Control {
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp) override {
     const auto text = [this](int i) { return combo_->itemText(i); };
     switch (msg) {
+      case WM_CREATE: {
+        if (simple_) return 0;
+        // The window is as high as the selection field; the height it was
+        // made with is the dropped list's.
+        RECT rc;
+        GetClientRect(hwnd_, &rc);
+        SetWindowPos(hwnd_, nullptr, 0, 0, rc.right, rc.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      case WM_WINDOWPOSCHANGING:
+        if (auto* pos = reinterpret_cast<WINDOWPOS*>(lp); pos && !simple_ && !(pos->flags & SWP_NOSIZE)) {
+          const int field = combo_->sizeHint().height();
+          if (pos->cy > field) {
+            const int row = std::max(1, combo_->fontMetrics().height() + 2);
+            combo_->setMaxVisibleItems(std::max(1, (pos->cy - field) / row));
+          }
+          pos->cy = field;
+        }
+        return Control::Handle(msg, wp, lp);
       case CB_ADDSTRING:
       case CB_INSERTSTRING: {
         const QString s = ToQ(reinterpret_cast<const char*>(lp));
@@ -175,6 +194,7 @@ class ComboBox : public Control {
 
   QPointer<Combo> combo_;
   bool sorted_;
+  bool simple_;  // the list is always shown, inside the window
   bool dropped_ = false;
   int quiet_ = 0;  // changes by the program are not reported
 };

@@ -105,6 +105,19 @@ TEST_F(Lists, UserChoiceIsReportedOnlyWhenTheSelectionChanges) {
   EXPECT_STREQ(text, "other");
 }
 
+TEST_F(Lists, ComboWindowIsAsHighAsItsSelectionField) {
+  HWND h = Make(WC_COMBOBOX, CBS_DROPDOWNLIST, 3001, "", {10, 10, 200, 160});
+  const int field = Inner<QComboBox>(h)->sizeHint().height();
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.bottom - r.top, field);  // the rest was the dropped list's height
+  EXPECT_EQ(r.right - r.left, 190);
+  MoveWindow(h, 10, 10, 150, 300, TRUE);
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.bottom - r.top, field);
+  EXPECT_GT(Inner<QComboBox>(h)->maxVisibleItems(), 5);
+}
+
 TEST_F(Lists, ListBoxMultipleSelectionAndUserNotifications) {
   HWND h = Make(WC_LISTBOX, LBS_NOTIFY | LBS_EXTENDEDSEL, 5, "", {10, 10, 200, 150});
   for (const char* s : {"a", "b", "c"}) Str(h, LB_ADDSTRING, 0, s);

@@ -59,6 +59,13 @@ TEST_F(Edits, TextSelectionAndReplacementOfEachKind) {
   }
 }
 
+TEST_F(Edits, ABorderDrawsAFrame) {
+  EXPECT_FALSE(Inner<QLineEdit>(Make(WC_EDIT, ES_AUTOHSCROLL, 1))->hasFrame());
+  EXPECT_TRUE(Inner<QLineEdit>(Make(WC_EDIT, WS_BORDER, 2, "", {10, 50, 100, 70}))->hasFrame());
+  EXPECT_NE(Inner<QPlainTextEdit>(Make(WC_EDIT, ES_MULTILINE | WS_BORDER, 3, "", {10, 80, 100, 150}))->frameShape(),
+            QFrame::NoFrame);
+}
+
 TEST_F(Edits, LimitStopsTypingAndReadOnlyRefusesIt) {
   HWND e = Make(WC_EDIT, 0);
   SendMessage(e, EM_SETLIMITTEXT, 4, 0);
