@@ -252,6 +252,32 @@ TEST_F(SkinScript, AFatalErrorEndsTheScriptNotTheProgram) {
   EXPECT_FALSE(m->duAddNamedObject("late", &m_probe));
 }
 
+TEST_F(SkinScript, TheSampleScriptHandlesTheCaptionButtonsOfEveryLayout) {
+  duWindowManager* m = duWindowManager::Instance()->duOpenSkin(SampleArchive().c_str());
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(m->GetScriptHost()->IsRunning());
+  std::unique_ptr<duPlugin, void (*)(duPlugin*)> log(m->duCreatePlugin("duwindow"), duDestroyPlugin);
+  std::unique_ptr<duPlugin, void (*)(duPlugin*)> button(m->duCreatePlugin("duwindow"), duDestroyPlugin);
+  ASSERT_TRUE(log && button);
+  ASSERT_TRUE(m->duAddNamedObject("skinLog", log.get()));
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SkinSampleHost";
+  RegisterClassEx(&wc);
+  HWND h =
+      CreateWindowEx(0, "SkinSampleHost", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80, nullptr, nullptr, nullptr, nullptr);
+  button->put_hwnd(h);
+  for (const char* fn :
+       {"plain_window_sysMax_MouseLUp", "layout_window_sysMax_MouseLUp", "demo_window_sysMin_MouseLUp"})
+    EXPECT_TRUE(m->duCallScript(fn, {duScriptArg::Object(button.get()), duScriptArg::Int(1), duScriptArg::Int(2)}))
+        << fn;
+  // One host: maximised by the first layout's button, restored by the next.
+  EXPECT_STREQ(log->get_text(), "plain_window maximise;layout_window restore;demo_window minimise;");
+  EXPECT_TRUE(m->duCallScript("OnSkinChange", {duScriptArg::Object(m->duGetResManager())}));
+  duWindowManager::DestroyInstance();
+  ::DestroyWindow(h);
+}
+
 TEST_F(SkinScript, CreationAndEventCallsReachTheScript) {
   ASSERT_NE(Open("function win_btn_OnCreate(c) { log.text = log.text + 'create ' + c.name + ';'; }\n"
                  "function win_btn_Click(c, a, b) {\n"

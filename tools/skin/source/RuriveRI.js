@@ -1,7 +1,6 @@
 // Script of the sample skin: called by the engine when its controls are
 // created, when they fire events and when the skin changes.
 var global = this;
-var created = 0;
 
 // The show commands of winManager.ShowWindow.
 var SW_MAXIMIZE = 3;
@@ -39,16 +38,10 @@ function addCaptionButtons(windowName) {
 var layouts = ["demo_window", "plain_window", "layout_window"];
 for (var i = 0; i < layouts.length; i++) addCaptionButtons(layouts[i]);
 
-function demo_window_demo_window_OnCreate(window) {
-  created = created + 1;
-  note("created " + window.name);
-}
-
 function layout_window_button1_MouseLUp(button, x, y) {
   winManager.OutputDebugString("button1 clicked at " + x + "," + y);
 }
 
 function OnSkinChange(oldResManager) {
-  created = 0;
   maximised = {};
 }
