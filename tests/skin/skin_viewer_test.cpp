@@ -1,5 +1,6 @@
 // The skin viewer as a user runs it: what it says on standard error and how
-// it exits, for archives and layouts that will not open.
+// it exits, for archives and layouts that will not open and for the skin's
+// script.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinFixtures.h"
 #include "TempDir.h"
 
 extern char** environ;
@@ -99,6 +101,33 @@ TEST(SkinViewer, ShowsALayoutUntilTheTimeIsUp) {
   ViewerRun run = RunViewer({std::string(QM_TEST_DATA_ROOT) + "/bin/gui.dll", "demo_window", "--quit-after", "50"});
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
+  // The sample skin's script starts without an error.
+  EXPECT_EQ(run.errors.find("RuriveRI.js"), std::string::npos) << run.errors;
+}
+
+TEST(SkinViewer, RunsTheSkinsScriptAndReportsItsErrors) {
+  qmtest::TempDir dir;
+  const std::string config = skintest::Description("<duwindow name=\"w\" width=\"50\" height=\"40\" />",
+                                                   "<p type=\"duwindow\" dll=\"qmasm\" proc=\"duCreateObject\" />");
+  const struct {
+    const char* what;
+    const char* script;
+    const char* said;
+  } cases[] = {
+      {"a syntax error", "function (", "RuriveRI.js: syntax error"},
+      {"a throw at the top level", "throw new Error('top');", "RuriveRI.js: error: Error: top"},
+      // The engine's names are added after the top-level code has run.
+      {"the manager at the top level", "function f() {}\nwinManager.GetWindowCount();\n",
+       "RuriveRI.js: error: ReferenceError: identifier 'winManager' undefined"},
+  };
+  for (const auto& c : cases) {
+    std::string path = dir / (std::string(c.what) + ".dll");
+    ASSERT_TRUE(skintest::WriteZip(path, {{"config.xml", config}, {"RuriveRI.js", c.script}}));
+    ViewerRun run = RunViewer({path, "w", "--quit-after", "50"});
+    ASSERT_TRUE(run.finished) << c.what;
+    EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.errors;
+    EXPECT_NE(run.errors.find(c.said), std::string::npos) << c.what << ": " << run.errors;
+  }
 }
 
 }  // namespace

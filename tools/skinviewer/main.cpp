@@ -47,6 +47,14 @@ void ReportToStandardError(const char* text, const char* caption) {
   std::fprintf(stderr, "skinviewer: %s: %s\n", caption ? caption : "", line.c_str());
 }
 
+// So does the engine's debugger output: the script's errors and its
+// OutputDebugString lines.
+void DebugToStandardError(const std::string& text) {
+  std::string line = text;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::fprintf(stderr, "skinviewer: %s\n", line.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +68,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--quit-after") == 0) quitAfter = std::atoi(argv[i + 1]);
 
   duWindowManager::SetMessageFunction(ReportToStandardError);
+  du::SetDebugSink(DebugToStandardError);
   std::string archive = qm::ResolvePath(argv[1]);
   if (archive.find('/') == std::string::npos) archive = "./" + archive;
   if (!duLoadStyle(archive.c_str())) {
