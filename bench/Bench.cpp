@@ -60,6 +60,10 @@ Result Compare(const std::string& name, int pairs, const std::function<void()>& 
       name, pairs, [&] { return Seconds(self); }, [&] { return Seconds(anchor); }, "s");
 }
 
+void PrintSkinMessage(const char* text, const char* caption) {
+  std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+}
+
 TempFolder::TempFolder() {
   std::string templ = (std::filesystem::temp_directory_path() / "qmbench-XXXXXX").string();
   char* made = ::mkdtemp(templ.data());

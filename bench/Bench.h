@@ -34,6 +34,10 @@ Result Compare(const std::string& name, int pairs, const std::function<void()>& 
 Result CompareMeasured(const std::string& name, int pairs, const std::function<double()>& self,
                        const std::function<double()>& anchor, const std::string& unit);
 
+// Prints a message of the skin engine to the error output (a message box
+// would stop the benchmark).
+void PrintSkinMessage(const char* text, const char* caption);
+
 // A temporary folder, removed with its contents when the object goes.
 class TempFolder {
  public:
