@@ -269,6 +269,12 @@ duk_ret_t MemberCall(duk_context* ctx) {
   for (int k = 0; k < count; ++k)
     if (!ConvertArg(ctx, k, row->params[k], args[k]))
       duk_error(ctx, DUK_ERR_TYPE_ERROR, "%s: argument %d of the wrong type", row->name, k + 1);
+  // Converting may have run script code (a proxy's trap) that destroyed
+  // the object or an argument.
+  if (ref->token.expired()) return 0;
+  for (int k = 0; k < count; ++k)
+    if (row->params[k] == DU_SCRIPT_OBJECT && args[k].object && !RefAt(ctx, k))
+      duk_error(ctx, DUK_ERR_TYPE_ERROR, "%s: argument %d of the wrong type", row->name, k + 1);
   duScriptValue result;
   duDispResult r = duDispCall(row, duDispTarget(ref->object), args, count, &result);
   HostOf(ctx)->AbandonIfDead();
