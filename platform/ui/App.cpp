@@ -47,6 +47,19 @@ int CWinApp::Run() {
   }
 }
 
+void CWinApp::SetCommandLine(int argc, char** argv) { args_.assign(argv, argv + argc); }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
+  for (size_t i = 1; i < args_.size(); ++i) {
+    const std::string& a = args_[i];
+    if (a.empty() || a[0] == '-') continue;  // a flag; paths start with '/'
+    if (info.m_strFileName.empty()) {
+      info.m_strFileName = a;
+      info.m_nShellCommand = CCommandLineInfo::FileOpen;
+    }
+  }
+}
+
 HCURSOR CWinApp::LoadCursor(UINT id) const { return qm::ui::LoadResourceCursor(id); }
 HCURSOR CWinApp::LoadStandardCursor(int idc) const { return ::LoadCursor(nullptr, idc); }
 HICON CWinApp::LoadIcon(UINT id) const { return qm::ui::LoadResourceCursor(id); }
@@ -67,11 +80,20 @@ int AfxMessageBox(const char* text, UINT type) {
 
 int AfxMessageBox(UINT stringId, UINT type) { return AfxMessageBox(qm::ui::LoadResString(stringId).c_str(), type); }
 
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) {
+  qm::ui::RegisterControlClasses();
+  return TRUE;
+}
+BOOL AfxOleInit() { return TRUE; }
+void AfxEnableControlContainer() {}
+BOOL AfxSocketInit() { return TRUE; }
+
 namespace qm::ui {
 
 int RunApplication(CWinApp& app, int& argc, char** argv) {
   qm::win::StartApplication(argc, argv);
   RegisterControlClasses();
+  app.SetCommandLine(argc, argv);
   if (!app.InitInstance()) {
     if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd) app.m_pMainWnd->DestroyWindow();
     return app.ExitInstance();

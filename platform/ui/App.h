@@ -3,6 +3,7 @@
 // loop starts. It owns the main window pointer, runs the message loop with
 // idle processing, and is the last command target of the frame's routing.
 #include <string>
+#include <vector>
 
 #include "platform/ui/Wnd.h"
 
@@ -14,6 +15,14 @@ constexpr UINT ID_FILE_SAVE = 57603;
 constexpr UINT ID_FILE_SAVE_AS = 57604;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
+
+// The command line as the framework reads it: the first argument that is
+// not a flag (-x) names a file to open.
+class CCommandLineInfo {
+ public:
+  enum { FileNew, FileOpen, FileNothing = -1 } m_nShellCommand = FileNew;
+  std::string m_strFileName;
+};
 
 class CWinApp : public CCmdTarget {
  public:
@@ -41,6 +50,16 @@ class CWinApp : public CCmdTarget {
   // The exit code of the WM_QUIT that ended the loop.
   virtual int ExitInstance() { return exitCode_; }
 
+  // The arguments RunApplication was given (program name first).
+  void SetCommandLine(int argc, char** argv);
+  void ParseCommandLine(CCommandLineInfo& info) const;
+  // The key under which a system would keep the program's settings; kept
+  // only as a name here.
+  void SetRegistryKey(const char* key) { registryKey_ = key ? key : ""; }
+  const std::string& RegistryKey() const { return registryKey_; }
+  // File New with no document template: nothing to do.
+  void OnFileNew() {}
+
   HCURSOR LoadCursor(UINT id) const;
   HCURSOR LoadStandardCursor(int idc) const;
   HICON LoadIcon(UINT id) const;
@@ -51,6 +70,8 @@ class CWinApp : public CCmdTarget {
 
  private:
   std::string name_;
+  std::string registryKey_;
+  std::vector<std::string> args_;
 };
 
 CWinApp* AfxGetApp();
@@ -60,9 +81,22 @@ CWnd* AfxGetMainWnd();
 int AfxMessageBox(const char* text, UINT type = MB_OK);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK);
 
+// Start-up services of the system that have nothing to set up here: they
+// succeed (InitCommonControlsEx registers the standard controls).
+struct INITCOMMONCONTROLSEX {
+  DWORD dwSize = sizeof(INITCOMMONCONTROLSEX);
+  DWORD dwICC = 0;
+};
+constexpr DWORD ICC_WIN95_CLASSES = 0x000000FF;
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
+BOOL AfxOleInit();
+void AfxEnableControlContainer();
+BOOL AfxSocketInit();
+
 namespace qm::ui {
 
-// Starts Qt and the control classes, then runs the application object:
+// Starts Qt and the control classes, gives the application the command
+// line, then runs it:
 // InitInstance; FALSE destroys the main window and gives ExitInstance's code,
 // otherwise Run's.
 int RunApplication(CWinApp& app, int& argc, char** argv);

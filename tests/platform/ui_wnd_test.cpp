@@ -420,6 +420,30 @@ TEST(UiAppTest, TheEndOfTheMainWindowEndsTheLoop) {
   EXPECT_EQ(main.m_hWnd, nullptr);
 }
 
+TEST(UiAppTest, TheCommandLineNamesTheFileToOpen) {
+  qmtest::WinApp();
+  CWinApp app("Command line test");
+  struct Case {
+    std::vector<std::string> args;
+    int command;
+    std::string file;
+  };
+  const Case cases[] = {
+      {{"qmasm"}, CCommandLineInfo::FileNew, ""},
+      {{"qmasm", "/tmp/a b.qmasm"}, CCommandLineInfo::FileOpen, "/tmp/a b.qmasm"},
+      {{"qmasm", "-platform", "x.qmasm", "y"}, CCommandLineInfo::FileOpen, "x.qmasm"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    app.SetCommandLine(static_cast<int>(argv.size()), argv.data());
+    CCommandLineInfo info;
+    app.ParseCommandLine(info);
+    EXPECT_EQ(info.m_nShellCommand, c.command) << c.args.size();
+    EXPECT_EQ(info.m_strFileName, c.file) << c.args.size();
+  }
+}
+
 TEST(UiAppTest, TheApplicationNameDefaultsToTheStringTable) {
   qmtest::WinApp();
   CWinApp app;
