@@ -266,6 +266,44 @@ TEST_F(SkinWindow, MouseRoutingSequences) {
   }
 }
 
+TEST_F(SkinWindow, ACaptureTakesTheMouseUntilReleased) {
+  HWND h = Host();
+  duWindow* w = Attach(h);
+  ASSERT_NE(w, nullptr);
+  duPlugin* button = w->FindPlugin("button");
+  SendMessage(h, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+  ASSERT_TRUE(button->SetCapture());
+  EXPECT_EQ(w->GetCapturePlugin(), button);
+  EXPECT_EQ(GetCapture(), h);
+  struct Step {
+    UINT msg;
+    int x, y;
+    std::vector<std::string> events;
+  } steps[] = {
+      // Far from the button, the mouse still goes to it alone.
+      {WM_MOUSEMOVE, 150, 150, {}},
+      {WM_LBUTTONUP, 150, 150, {"button MouseLUp"}},
+      {WM_MOUSELEAVE, 0, 0, {"button MouseLeave"}},
+  };
+  for (const Step& s : steps) {
+    g_host.clear();
+    SendMessage(h, s.msg, 0, MAKELPARAM(s.x, s.y));
+    std::vector<std::string> events;
+    for (const HostRecord& r : g_host)
+      events.push_back(r.source + (r.id == DU_EVENT_MOUSELUP     ? " MouseLUp"
+                                   : r.id == DU_EVENT_MOUSELEAVE ? " MouseLeave"
+                                                                 : " other"));
+    EXPECT_EQ(events, s.events) << s.msg;
+    EXPECT_EQ(w->GetHotPlugin(), button) << s.msg;
+  }
+  ASSERT_TRUE(button->ReleaseCapture());
+  EXPECT_EQ(w->GetCapturePlugin(), nullptr);
+  EXPECT_NE(GetCapture(), h);
+  // Released, the move finds the panel under the point.
+  SendMessage(h, WM_MOUSEMOVE, 0, MAKELPARAM(150, 150));
+  EXPECT_EQ(w->GetHotPlugin(), w->FindPlugin("panel"));
+}
+
 TEST_F(SkinWindow, BorderHitTest) {
   HWND h = Host(WS_POPUP);
   duWindow* w = Attach(h);
