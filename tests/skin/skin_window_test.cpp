@@ -243,13 +243,16 @@ TEST_F(SkinWindow, MouseRoutingSequences) {
       {WM_LBUTTONUP, 150, 150, "", {}, {}},
       {WM_MOUSEMOVE, 160, 150, "", {}, {}},
       {WM_MOUSEMOVE, 20, 20, "button", {"button MouseIn"}, {}},
+      {WM_MOUSEMOVE, 21, 20, "button", {}, {}},
+      {WM_MOUSEHOVER, 21, 20, "button", {"button MouseHover"}, {}},
       {WM_LBUTTONUP, 20, 20, "button", {"button MouseLUp"}, {"button lup"}},
       {WM_MOUSELEAVE, 0, 0, "win", {"button MouseLeave"}, {}},
   };
   const std::map<std::intptr_t, std::string> names = {{DU_EVENT_MOUSEIN, "MouseIn"},
                                                       {DU_EVENT_MOUSELEAVE, "MouseLeave"},
                                                       {DU_EVENT_MOUSELDOWN, "MouseLDown"},
-                                                      {DU_EVENT_MOUSELUP, "MouseLUp"}};
+                                                      {DU_EVENT_MOUSELUP, "MouseLUp"},
+                                                      {DU_EVENT_MOUSEHOVER, "MouseHover"}};
   for (const Step& s : steps) {
     g_host.clear();
     Journal().clear();
