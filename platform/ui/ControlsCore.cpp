@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <cstring>
 #include <unordered_map>
 
@@ -189,8 +190,47 @@ void Control::RouteKeys(QWidget* w) {
   w->installEventFilter(this);
 }
 
+void Control::RouteMouse(QWidget* w) {
+  mouseWidget_ = w;
+  w->installEventFilter(this);
+}
+
+bool Control::MouseFilter(QMouseEvent* e) {
+  QWidget* window = win::WidgetOf(hwnd_);
+  if (!window) return false;
+  const QPoint client = mouseWidget_->mapTo(window, e->position().toPoint());
+  if (GetCapture() == hwnd_) {
+    QMouseEvent moved(e->type(), QPointF(client), e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+    QCoreApplication::sendEvent(window, &moved);
+    return true;
+  }
+  if (e->type() == QEvent::MouseMove) return false;
+  const UINT base = e->button() == Qt::RightButton    ? WM_RBUTTONDOWN
+                    : e->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                    : e->button() == Qt::LeftButton   ? WM_LBUTTONDOWN
+                                                      : 0;
+  if (!base) return false;
+  const UINT msg = base + (e->type() == QEvent::MouseButtonRelease    ? 1
+                           : e->type() == QEvent::MouseButtonDblClick ? 2
+                                                                      : 0);
+  WPARAM mk = 0;
+  if (e->buttons() & Qt::LeftButton) mk |= MK_LBUTTON;
+  if (e->buttons() & Qt::RightButton) mk |= MK_RBUTTON;
+  if (e->buttons() & Qt::MiddleButton) mk |= MK_MBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) mk |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) mk |= MK_CONTROL;
+  mouseDefault_ = false;
+  SendMessage(hwnd_, msg, mk, MAKELPARAM(client.x(), client.y()));
+  return !Alive() || !mouseDefault_;
+}
+
 bool Control::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::Resize && watched == win::WidgetOf(hwnd_) && Alive()) Layout();
+  const QEvent::Type t = e->type();
+  if (watched == mouseWidget_ && Alive() &&
+      (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
+       t == QEvent::MouseMove))
+    return MouseFilter(static_cast<QMouseEvent*>(e));
   const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
   if (key && watched == keyWidget_ && !replaying_ && Routed()) {
     auto* ke = static_cast<QKeyEvent*>(e);
@@ -338,6 +378,17 @@ LRESULT Control::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYUP:
       if (KeyMessage(msg, wp)) return 0;
       return DefWindowProc(hwnd_, msg, wp, lp);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      mouseDefault_ = true;  // the widget handles it
+      return 0;
     case WM_CHAR:
       if (keyWidget_) return 0;  // the typed key carries its text
       return DefWindowProc(hwnd_, msg, wp, lp);

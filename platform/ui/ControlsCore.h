@@ -82,6 +82,12 @@ class Control : public QObject {
   // subclassed procedures see them) and reach the widget when the window's
   // procedure gets them; a key message sent by the program reaches it too.
   void RouteKeys(QWidget* w);
+  // Button presses, releases and double clicks in the widget are sent to
+  // this window as mouse messages first; the widget gets them only when
+  // they reach the control's own procedure (a subclass may keep them).
+  // While the window has the capture, all mouse input goes to it through
+  // the layer's queue.
+  void RouteMouse(QWidget* w);
   // The key event reaches the widget now (it is not about to go round the
   // message queue first).
   bool KeyArrives(QObject* watched) const { return watched == keyWidget_ && (replaying_ || !Routed()); }
@@ -94,6 +100,9 @@ class Control : public QObject {
 
  private:
   bool KeyMessage(UINT msg, WPARAM vk);
+  bool MouseFilter(QMouseEvent* e);
+  QPointer<QWidget> mouseWidget_;
+  bool mouseDefault_ = false;  // the last routed mouse message reached the control's procedure
   bool Routed() const { return keyWidget_ && Alive() && GetFocus() == hwnd_; }
   QPointer<QWidget> keyWidget_;
   std::deque<std::unique_ptr<QKeyEvent>> keys_;  // typed, waiting for their messages

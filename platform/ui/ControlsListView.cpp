@@ -98,7 +98,7 @@ class ListView : public Control {
       batch_ += begin ? 1 : -1;
       if (!begin && batch_ == 0) ReportStates();
     };
-    view_->viewport()->installEventFilter(this);
+    RouteMouse(view_->viewport());
     RouteKeys(view_);
     connect(view_, &QTreeWidget::itemSelectionChanged, this, [this] { ReportStates(); });
     connect(view_, &QTreeWidget::currentItemChanged, this, [this] { ReportStates(); });
@@ -249,6 +249,7 @@ class ListView : public Control {
   }
 
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (Control::eventFilter(watched, e)) return true;  // kept by the window's procedure
     if (Alive() && view_ && watched == view_->viewport()) {
       switch (e->type()) {
         case QEvent::MouseButtonRelease: {
@@ -267,7 +268,7 @@ class ListView : public Control {
     if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress && KeyArrives(watched) &&
         !NotifyKey(static_cast<QKeyEvent*>(e), LVN_KEYDOWN))
       return true;
-    return Control::eventFilter(watched, e);
+    return false;
   }
 
  private:

@@ -60,7 +60,7 @@ class TreeView : public Control {
     view_->setExpandsOnDoubleClick(true);
     ApplyStyle(static_cast<DWORD>(cs.style));
     view_->input = [this](UINT action, bool begin) { action_ = begin ? action : TVC_UNKNOWN; };
-    view_->viewport()->installEventFilter(this);
+    RouteMouse(view_->viewport());
     RouteKeys(view_);
     connect(view_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* now, QTreeWidgetItem* old) { CaretChanged(now, old); });
@@ -141,6 +141,7 @@ class TreeView : public Control {
   }
 
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (Control::eventFilter(watched, e)) return true;  // kept by the window's procedure
     if (Alive() && view_ && watched == view_->viewport()) {
       if (e->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(e);
@@ -157,7 +158,7 @@ class TreeView : public Control {
     if (Alive() && view_ && watched == view_ && e->type() == QEvent::KeyPress && KeyArrives(watched) &&
         !NotifyKey(static_cast<QKeyEvent*>(e), TVN_KEYDOWN))
       return true;
-    return Control::eventFilter(watched, e);
+    return false;
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <cstring>
 
@@ -338,6 +339,54 @@ TEST_F(Trees, TypedKeysGoThroughTheWindowsProcedureFirst) {
   // A key message the program sends reaches the tree as a key.
   SendMessage(tree, WM_KEYDOWN, VK_UP, 1);
   EXPECT_EQ(Next(nullptr, TVGN_CARET), a);
+}
+
+bool g_keepPress = false;
+std::vector<UINT> g_mouseSeen;
+
+// Keeps the left button press for itself when asked, and then captures the
+// mouse (as a rubber band does).
+LRESULT MouseSubclass(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP) g_mouseSeen.push_back(m);
+  if (m == WM_LBUTTONDOWN && g_keepPress) {
+    SetCapture(h);
+    return 0;
+  }
+  if (m == WM_LBUTTONUP && GetCapture() == h) ReleaseCapture();
+  return CallWindowProc(g_treeProc, h, m, wp, lp);
+}
+
+TEST_F(Trees, ButtonMessagesGoToTheWindowsProcedureFirst) {
+  HTREEITEM a = Add(TVI_ROOT, "A");
+  HTREEITEM b = Add(TVI_ROOT, "B");
+  SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+  g_treeProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtr(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MouseSubclass)));
+  auto* viewport = Inner<QTreeWidget>(tree)->viewport();
+  const RECT r = LabelRect(b);
+  const QPoint at = viewport->mapFrom(qm::win::WidgetOf(tree), QPoint(r.left + 3, (r.top + r.bottom) / 2));
+  auto click = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+  };
+  g_keepPress = true;
+  g_mouseSeen.clear();
+  click();
+  EXPECT_EQ(Next(nullptr, TVGN_CARET), a);  // the press was kept: the tree did not select
+  // While captured, the release went through the layer's queue.
+  EXPECT_TRUE(PumpUntil([&] { return g_mouseSeen.size() == 2; }));
+  EXPECT_EQ(g_mouseSeen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  g_keepPress = false;
+  g_mouseSeen.clear();
+  click();
+  EXPECT_EQ(Next(nullptr, TVGN_CARET), b);
+  EXPECT_EQ(g_mouseSeen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
 
 TEST_F(Trees, DestroyedByItsOwnSelectionNotification) {
