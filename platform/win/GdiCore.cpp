@@ -309,6 +309,7 @@ struct RowBlit {
   int ca;      // constant alpha
   bool srcAlpha;
   COLORREF key;
+  bool contiguous;  // the source pixels of a row follow each other, all inside the source
 
   template <class F>
   void Each(const std::uint8_t* srow, std::uint8_t* d, const int* cols, int n, F f) const {
@@ -357,21 +358,25 @@ struct RowBlit {
   // dst = src * ca + dst * (1 - srcA * ca) for a premultiplied 32-bit
   // source. A source pixel of all zeros leaves the destination as it is;
   // at full constant alpha an opaque span is copied as it stands (the
-  // blend gives the source bytes there). A row whose source pixels follow
-  // each other (unscaled, all inside) is walked without the column table.
+  // blend gives the source bytes there). Rows whose source pixels follow
+  // each other are walked without the column table.
   void Premultiplied(const std::uint8_t* srow, std::uint8_t* d, const int* cols, int n) const {
-    bool contiguous = true;
-    for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[i - 1] + 4;
-    contiguous = contiguous && n > 0 && cols[0] >= 0;
-    if (db == 4)
-      contiguous ? PremultipliedRow<4, true>(srow + cols[0], d, cols, n) : PremultipliedRow<4, false>(srow, d, cols, n);
+    if (contiguous) srow += cols[0];
+    const bool full = ca == 255;
+    if (db == 4 && contiguous)
+      full ? PremultipliedRow<4, true, true>(srow, d, cols, n) : PremultipliedRow<4, true, false>(srow, d, cols, n);
+    else if (db == 4)
+      full ? PremultipliedRow<4, false, true>(srow, d, cols, n) : PremultipliedRow<4, false, false>(srow, d, cols, n);
+    else if (contiguous)
+      full ? PremultipliedRow<3, true, true>(srow, d, cols, n) : PremultipliedRow<3, true, false>(srow, d, cols, n);
     else
-      contiguous ? PremultipliedRow<3, true>(srow + cols[0], d, cols, n) : PremultipliedRow<3, false>(srow, d, cols, n);
+      full ? PremultipliedRow<3, false, true>(srow, d, cols, n) : PremultipliedRow<3, false, false>(srow, d, cols, n);
   }
 
-  template <int DB, bool Contiguous>
+  // One row at a destination of DB bytes a pixel; Full: constant alpha 255.
+  template <int DB, bool Contiguous, bool Full>
   void PremultipliedRow(const std::uint8_t* srow, std::uint8_t* d, const int* cols, int n) const {
-    const int ca = this->ca;  // a local: the byte stores below may alias any member
+    const int ca = Full ? 255 : this->ca;  // a local: the byte stores below may alias any member
     auto source = [&](int i) -> const std::uint8_t* { return Contiguous ? srow + std::size_t(i) * 4 : srow + cols[i]; };
     for (int i = 0; i < n;) {
       if (!Contiguous && cols[i] < 0) {
@@ -380,7 +385,7 @@ struct RowBlit {
       }
       const std::uint8_t* s = source(i);
       std::uint8_t* p = d + std::size_t(i) * DB;
-      if (ca == 255 && s[3] == 255) {
+      if (Full && s[3] == 255) {
         int k = i + 1;
         while (k < n && (Contiguous || cols[k] == cols[k - 1] + 4) && source(k)[3] == 255) ++k;
         if (DB == 4) {
@@ -393,7 +398,7 @@ struct RowBlit {
       }
       ++i;
       if ((s[0] | s[1] | s[2] | s[3]) == 0) continue;
-      const int f = SourceCover(s[3], ca);
+      const int f = Full ? s[3] : SourceCover(s[3], ca);  // the cover at 255 is the pixel alpha
       for (int c = 0; c < 3; ++c) p[c] = BlendPremultiplied(s[c], p[c], ca, f);
       if (DB == 4) p[3] = BlendCoverage(p[3], f);
     }
@@ -494,7 +499,10 @@ bool Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
     const int sxx = sx0 + static_cast<int>((static_cast<long long>(fx) * sw) / w);
     cols[std::size_t(rx)] = (sxx < 0 || sxx >= ss.w) ? -1 : sxx * (ss.bpp / 8);
   }
-  const RowBlit row{op, ss.bpp / 8, ds.bpp / 8, ca, srcAlpha, kr};
+  bool contiguous = w > 0 && cols[0] >= 0;
+  for (int rx = 1; rx < w && contiguous; ++rx)
+    contiguous = cols[std::size_t(rx)] == cols[std::size_t(rx) - 1] + ss.bpp / 8;
+  const RowBlit row{op, ss.bpp / 8, ds.bpp / 8, ca, srcAlpha, kr, contiguous};
   for (const QRect& r : clip) {
     for (int py = r.top(); py <= r.bottom(); ++py) {
       int ry = py - dy0;

@@ -90,10 +90,9 @@ struct Dc {
 };
 
 // Blending arithmetic of AlphaBlend. Every quotient by 255 is a multiply
-// and a shift, exact for every 32-bit dividend.
-constexpr std::uint32_t Div255(std::uint32_t x) {
-  return static_cast<std::uint32_t>((std::uint64_t{x} * 0x80808081u) >> 39);
-}
+// and shifts, exact for every dividend up to 4 * 255 * 255 (the blends
+// make at most 2 * 255 * 255 + 127).
+constexpr std::uint32_t Div255(std::uint32_t x) { return ((x + 1) * 257 + ((x + 1) >> 8)) >> 16; }
 // The share of the destination a premultiplied source pixel of alpha
 // `alpha` covers at constant alpha `ca`.
 constexpr int SourceCover(int alpha, int ca) { return static_cast<int>(Div255(alpha * ca + 127)); }
