@@ -9,6 +9,8 @@ CWinApp* g_app = nullptr;
 constexpr UINT kAppNameString = 57344;
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
 CWinApp::CWinApp(const char* appName) {
   g_app = this;
   SetAppName(appName ? appName : qm::ui::LoadResString(kAppNameString));

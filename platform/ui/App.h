@@ -25,7 +25,7 @@ class CCommandLineInfo {
 };
 
 class CWinApp : public CCmdTarget {
- public:
+  DECLARE_DYNAMIC(CWinApp)
   // Null name: the application's name is string 57344.
   explicit CWinApp(const char* appName = nullptr);
   ~CWinApp() override;

@@ -52,7 +52,7 @@ void DDX_Text(CDataExchange* dx, int id, int& value);
 void DDX_Check(CDataExchange* dx, int id, int& value);
 
 class CDialog : public CWnd {
- public:
+  DECLARE_DYNAMIC(CDialog)
   CDialog() = default;
   explicit CDialog(UINT templateId, CWnd* parent = nullptr) : templateId_(templateId), parent_(parent) {}
 

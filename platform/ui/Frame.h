@@ -18,7 +18,7 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUS
                                 HICON icon = nullptr);
 
 class CFrameWnd : public CWnd {
- public:
+  DECLARE_DYNCREATE(CFrameWnd)
   static const CRect rectDefault;  // the layer's default place and size
 
   BOOL Create(const char* className, const char* windowName, DWORD style = WS_OVERLAPPEDWINDOW,
@@ -42,7 +42,7 @@ class CFrameWnd : public CWnd {
 };
 
 class CView : public CWnd {
- public:
+  DECLARE_DYNAMIC(CView)
   virtual void OnDraw(HDC dc) = 0;
   virtual void OnInitialUpdate() {}
   // The nearest frame among the view's parents.

@@ -22,6 +22,9 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, UIN
 
 }  // namespace qm::ui
 
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
 const qm::ui::MessageMap* CCmdTarget::GetThisMessageMap() {
   static const qm::ui::MessageMapEntry entries[] = {{0, 0, 0, 0, nullptr}};
   static const qm::ui::MessageMap map = {nullptr, entries};

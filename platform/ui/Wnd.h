@@ -15,6 +15,7 @@
 // ON_CONTROL_REFLECT, OnChildNotify). Everything runs on the main thread.
 #include <string>
 
+#include "platform/ui/Object.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/WinApi.h"
 
@@ -296,12 +297,11 @@ constexpr UINT CTLCOLOR_STATIC = 6;
   QM_UI_CTLCOLOR(0x0135, CTLCOLOR_BTN)           \
   QM_UI_CTLCOLOR(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
 
-class CCmdTarget {
- public:
+class CCmdTarget : public CObject {
+  DECLARE_DYNAMIC(CCmdTarget)
   CCmdTarget() = default;
   CCmdTarget(const CCmdTarget&) = delete;
   CCmdTarget& operator=(const CCmdTarget&) = delete;
-  virtual ~CCmdTarget() = default;
 
   // Looks the command (a WM_COMMAND id and notification code) up in this
   // object's map; TRUE when a handler ran.
@@ -313,7 +313,7 @@ class CCmdTarget {
 };
 
 class CWnd : public CCmdTarget {
- public:
+  DECLARE_DYNCREATE(CWnd)
   HWND m_hWnd = nullptr;
 
   CWnd() = default;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -20,13 +21,15 @@
 
 namespace {
 
-// Runs the step on the modal dialog of type T once it is open.
+// Runs the step on the modal dialog of type T once it is open; the watch
+// ends when *watching becomes false.
 template <typename T>
-void WhenOpen(std::function<void(T*)> step) {
-  QTimer::singleShot(5, [step] {
+void WhenOpen(std::function<void(T*)> step, std::shared_ptr<bool> watching = std::make_shared<bool>(true)) {
+  QTimer::singleShot(5, [step, watching] {
+    if (!*watching) return;
     auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
     if (!dlg || !dlg->isVisible()) {
-      WhenOpen<T>(step);
+      WhenOpen<T>(step, watching);
       return;
     }
     step(dlg);
@@ -80,15 +83,20 @@ TEST_F(UiFileDialogTest, SavingOverAFileAsksFirstOnlyWithTheOverwritePrompt) {
     CFileDialog dlg(FALSE, "qma", nullptr, flags, "QMASM (*.qma)|*.qma||");
     dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
     bool asked = false;
+    auto watching = std::make_shared<bool>(true);
     WhenOpen<QFileDialog>([&](QFileDialog* q) {
       q->selectFile("old.qma");
-      WhenOpen<QMessageBox>([&](QMessageBox* box) {
-        asked = true;
-        ButtonOf(box, QMessageBox::Yes)->click();
-      });
+      WhenOpen<QMessageBox>(
+          [&](QMessageBox* box) {
+            asked = true;
+            ButtonOf(box, QMessageBox::Yes)->click();
+          },
+          watching);
       static_cast<QDialog*>(q)->accept();  // as the dialog's own Save button does
     });
-    ASSERT_EQ(dlg.DoModal(), IDOK) << flags;
+    const INT_PTR result = dlg.DoModal();
+    *watching = false;  // no box came without the prompt: stop looking
+    ASSERT_EQ(result, IDOK) << flags;
     EXPECT_EQ(asked, flags == OFN_OVERWRITEPROMPT) << flags;
     EXPECT_EQ(dlg.GetPathName(), dir / "old.qma");
   }

@@ -120,4 +120,36 @@ TEST(UiFrameTest, RegisteredClassesAreSharedByTheirProperties) {
   frame->DestroyWindow();  // deletes the frame
 }
 
+class MadeByRecord : public CView {
+  DECLARE_DYNCREATE(MadeByRecord)
+  void OnDraw(HDC) override {}
+};
+IMPLEMENT_DYNCREATE(MadeByRecord, CView)
+
+class OnlyKnown : public CFrameWnd {
+  DECLARE_DYNAMIC(OnlyKnown)
+};
+IMPLEMENT_DYNAMIC(OnlyKnown, CFrameWnd)
+
+TEST(UiFrameTest, AViewIsMadeFromItsRunTimeClassAndKnowsItsBases) {
+  qmtest::WinApp();
+  const CRuntimeClass* rc = RUNTIME_CLASS(MadeByRecord);
+  EXPECT_STREQ(rc->m_lpszClassName, "MadeByRecord");
+  CObject* made = rc->CreateObject();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CView)));
+  EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CWnd)));
+  EXPECT_FALSE(made->IsKindOf(RUNTIME_CLASS(CFrameWnd)));
+  auto* view = static_cast<CView*>(made);
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 136));
+  EXPECT_EQ(CWnd::FromHandlePermanent(::GetDlgItem(parent.m_hWnd, 136)), view);
+  parent.DestroyWindow();  // the view deletes itself with its window
+  EXPECT_EQ(RUNTIME_CLASS(OnlyKnown)->CreateObject(), nullptr);
+  OnlyKnown known;
+  EXPECT_EQ(known.GetRuntimeClass(), RUNTIME_CLASS(OnlyKnown));
+  EXPECT_TRUE(RUNTIME_CLASS(OnlyKnown)->IsDerivedFrom(RUNTIME_CLASS(CCmdTarget)));
+}
+
 }  // namespace
