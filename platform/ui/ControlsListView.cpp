@@ -43,6 +43,8 @@ class RowView : public QTreeWidget {
   // Called around each input event, so that the changes it makes are
   // reported once, as one change per row.
   std::function<void(bool begin)> batch;
+  // Paints the viewport instead of the view when it returns true.
+  std::function<bool(QPaintEvent*)> paint;
   QRect RowRect(int row) const {
     QRect r;
     for (int c = 0; c < std::max(1, columnCount()); ++c) r |= visualRect(model()->index(row, c));
@@ -53,6 +55,10 @@ class RowView : public QTreeWidget {
   void drawRow(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
     if (ownerDraw && ownerDraw(p, i.row())) return;
     QTreeWidget::drawRow(p, o, i);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    std::function<bool(QPaintEvent*)> f = paint;  // the control may go away meanwhile
+    if (!f || !f(e)) QTreeWidget::paintEvent(e);
   }
   void mousePressEvent(QMouseEvent* e) override {
     Batched([&] { QTreeWidget::mousePressEvent(e); });
@@ -94,6 +100,12 @@ class ListView : public Control {
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->header()->setStretchLastSection(false);
     view_->ownerDraw = [this](QPainter* p, int row) { return PaintOwnerRow(p, row); };
+    view_->paint = [this](QPaintEvent* e) { return PaintViewport(e); };
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+      connect(view_->model(), signal, this, [this] { Repaint(); });
+    connect(view_->model(), &QAbstractItemModel::dataChanged, this, [this] { Repaint(); });
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Repaint(); });
+    connect(view_, &QTreeWidget::itemSelectionChanged, this, [this] { Repaint(); });
     view_->batch = [this](bool begin) {
       batch_ += begin ? 1 : -1;
       if (!begin && batch_ == 0) ReportStates();
@@ -115,6 +127,14 @@ class ListView : public Control {
         return 0;
       case WM_NOTIFY:
         return FromHeader(reinterpret_cast<NMHDR*>(lp));
+      case WM_PAINT: {
+        // Reached: the view paints itself.
+        paintReached_ = true;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd_, &ps);
+        EndPaint(hwnd_, &ps);
+        return 0;
+      }
       case LVM_GETITEMCOUNT:
         return view_->topLevelItemCount();
       case LVM_INSERTITEM:
@@ -250,6 +270,9 @@ class ListView : public Control {
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (Control::eventFilter(watched, e)) return true;  // kept by the window's procedure
+    // What the window's procedure drew shows through the viewport.
+    if (selfPainted_ && e->type() == QEvent::Paint && watched == win::WidgetOf(hwnd_) && view_)
+      view_->viewport()->update();
     if (Alive() && view_ && watched == view_->viewport()) {
       switch (e->type()) {
         case QEvent::MouseButtonRelease: {
@@ -626,6 +649,32 @@ class ListView : public Control {
     view_->doItemsLayout();
   }
 
+  // A procedure that paints the whole list itself (WM_PAINT not passed on
+  // to the control) is asked once; from then on the viewport shows what it
+  // drew into the window, and each change of the rows invalidates the
+  // window for its next WM_PAINT.
+  bool PaintViewport(QPaintEvent* e) {
+    if (!Alive()) return false;
+    if (!probed_) {
+      probed_ = true;
+      paintReached_ = false;
+      SendMessage(hwnd_, WM_PAINT, 0, 0);
+      if (!Alive()) return true;
+      selfPainted_ = !paintReached_;
+    }
+    if (!selfPainted_) return false;
+    win::detail::Window* w = win::detail::Find(hwnd_);
+    if (!w || w->backing.isNull()) return true;
+    QPainter p(view_->viewport());
+    const QRect r = e->rect();
+    p.drawImage(r.topLeft(), w->backing, r.translated(ViewOffset()));
+    return true;
+  }
+
+  void Repaint() {
+    if (selfPainted_ && Alive()) InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+
   bool PaintOwnerRow(QPainter* p, int row) {
     if (!(Style() & LVS_OWNERDRAWFIXED) || !Alive()) return false;
     const QRect r = view_->RowRect(row);
@@ -668,6 +717,9 @@ class ListView : public Control {
   bool reporting_ = false;
   int batch_ = 0;  // changes being made; reported when it drops to 0
   bool measured_ = false;
+  bool probed_ = false;        // WM_PAINT was offered to the window's procedure
+  bool selfPainted_ = false;   // the procedure paints the list itself
+  bool paintReached_ = false;  // the last WM_PAINT came to the control
 };
 
 }  // namespace

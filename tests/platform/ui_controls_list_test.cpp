@@ -304,6 +304,48 @@ TEST_F(ListViews, ClicksAndColumnClicksAreReported) {
   EXPECT_EQ(column, 1);
 }
 
+WNDPROC g_listProc = nullptr;
+int g_selfPaints = 0;
+
+// A list that paints its whole client area itself, never passing WM_PAINT on.
+LRESULT SelfPainting(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m != WM_PAINT) return CallWindowProc(g_listProc, h, m, wp, lp);
+  ++g_selfPaints;
+  PAINTSTRUCT ps;
+  BeginPaint(h, &ps);
+  EndPaint(h, &ps);
+  HDC dc = GetDC(h);
+  RECT rc;
+  GetClientRect(h, &rc);
+  const int rows = static_cast<int>(SendMessage(h, LVM_GETITEMCOUNT, 0, 0));
+  HBRUSH b = CreateSolidBrush(rows ? RGB(0, 0, 200) : RGB(0, 200, 0));
+  FillRect(dc, &rc, b);
+  DeleteObject(b);
+  ReleaseDC(h, dc);
+  return 0;
+}
+
+TEST_F(ListViews, AProcedureThatPaintsTheListItselfIsShown) {
+  HWND l = MakeList();
+  AddColumns(l, {{"A", 100}});
+  g_selfPaints = 0;
+  g_listProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(l, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SelfPainting)));
+  auto* viewport = Inner<QTreeWidget>(l)->viewport();
+  QImage shot = viewport->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(0, 200, 0));
+  // A new row asks the procedure to paint again.
+  AddRow(l, 0, {"a"});
+  const int before = g_selfPaints;
+  EXPECT_TRUE(PumpUntil([&] { return g_selfPaints > before; }));
+  shot = viewport->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(0, 0, 200));
+  // Nothing paints on and on by itself.
+  PumpFor(50);
+  const int settled = g_selfPaints;
+  PumpFor(50);
+  EXPECT_EQ(g_selfPaints, settled);
+}
+
 TEST_F(ListViews, DestroyedByItsOwnClickNotification) {
   HWND l = MakeList();
   AddColumns(l, {{"A", 100}});
