@@ -6,6 +6,11 @@ endif()
 # Undefined behaviour stops the program like a memory error does.
 add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 add_link_options(-fsanitize=address,undefined)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12's dynamic-type check crashes the program on a call through a
+  # pointer to member function (clang's passes the same code).
+  add_compile_options(-fno-sanitize=vptr)
+endif()
 
 function(qm_sanitizer_defaults dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
