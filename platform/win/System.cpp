@@ -266,6 +266,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     return result;
   }
   QMessageBox box;
+  // Texts come from language files and data: shown as they stand, never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromUtf8(text ? text : ""));
   box.setWindowTitle(QString::fromUtf8(caption ? caption : "Error"));
   switch (type & 0xF0) {

@@ -178,6 +178,21 @@ TEST_F(WinPlace, MessagesGoOnWhileTheMessageBoxIsOpen) {
   KillTimer(top, 1);
 }
 
+TEST_F(WinPlace, TheMessageBoxShowsItsTextAsPlainText) {
+  static Qt::TextFormat format = Qt::AutoText;
+  static QString shown;
+  QTimer::singleShot(50, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      format = box->textFormat();
+      shown = box->text();
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  EXPECT_EQ(MessageBox(top, "<b>Bolt</b> & nut", "Quillmar", MB_OK), IDOK);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(shown, QString("<b>Bolt</b> & nut"));
+}
+
 TEST_F(WinPlace, HiddenChildStaysHiddenWhenItsParentIsShown) {
   HWND hiddenTop = MakeTop(RecClass(), 0, 0, 100, 100, WS_POPUP);
   HWND kid = CreateWindowEx(0, RecClass(), "", WS_CHILD, 0, 0, 10, 10, hiddenTop, nullptr, nullptr, nullptr);
