@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -197,6 +198,9 @@ class Static : public Control {
     const bool alive = AskColors(WM_CTLCOLORSTATIC, &c);
     asking_ = false;
     if (!alive || !label_) return;
+    // The parent's brush under the text (this runs inside the label's paint).
+    if (c.backgroundGiven && c.background.style() != Qt::NoBrush)
+      QPainter(label_).fillRect(label_->rect(), c.background);
     QPalette pal = label_->palette();
     if (pal.color(QPalette::WindowText) == c.text) return;
     pal.setColor(QPalette::WindowText, c.text);

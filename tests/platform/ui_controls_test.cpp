@@ -159,6 +159,23 @@ TEST_F(Statics, TextFromDataIsNeverMarkup) {
   EXPECT_EQ(Text(s), "<font color=red>a&amp;b</font>");
 }
 
+TEST_F(Statics, ColoursComeFromTheParent) {
+  HBRUSH dark = CreateSolidBrush(RGB(64, 64, 64));
+  Hook() = [&](UINT m, WPARAM wp, LPARAM, LRESULT* r) {
+    if (m != WM_CTLCOLORSTATIC) return false;
+    SetTextColor(reinterpret_cast<HDC>(wp), RGB(255, 255, 0));
+    *r = reinterpret_cast<LRESULT>(dark);
+    return true;
+  };
+  HWND s = Make(WC_STATIC, SS_RIGHT, 812, "12:00");
+  const QImage shot = qm::win::WidgetOf(s)->grab().toImage();
+  EXPECT_EQ(Inner<QLabel>(s)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+  EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(64, 64, 64));
+  Hook() = nullptr;
+  DestroyWindow(s);
+  DeleteObject(dark);
+}
+
 TEST_F(Statics, NotifyStyleReportsClicksAndBitmapsAreShown) {
   HWND s = Make(WC_STATIC, SS_NOTIFY, 100, "click");
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
