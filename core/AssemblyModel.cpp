@@ -4,6 +4,7 @@
 #include <SelectMgr_EntityOwner.hxx>
 
 #include "core/KvtModel.h"
+#include "core/ObjectIndex.h"
 #include "core/Shapes.h"
 #include "platform/Paths.h"
 
@@ -17,9 +18,47 @@ void DeleteAll(std::vector<T*>& items) {
 
 }  // namespace
 
+// Every finder's index; a finder by id or name compares without regard to
+// case, the exact one as written.
+struct AssemblyModel::FinderIndexes {
+  ObjectIndex<KVT::ToolObject> toolById{[](const KVT::ToolObject& t) { return t.m_id; }, true};
+  ObjectIndex<KVT::ToolObject> toolByName{[](const KVT::ToolObject& t) { return t.m_name; }, true};
+  ObjectIndex<KVT::ToolModel> toolModelById{[](const KVT::ToolModel& m) { return m.m_id; }, true};
+  ObjectIndex<KVT::LibraryPart> libraryPartById{[](const KVT::LibraryPart& p) { return p.m_id; }, true};
+  ObjectIndex<KVT::LibraryRef> libraryRefById{[](const KVT::LibraryRef& r) { return r.m_id; }, true};
+  ObjectIndex<KVT::ViewState> viewByName{[](const KVT::ViewState& v) { return v.m_name; }, true};
+  ObjectIndex<KVT::ModelPart> partById{[](const KVT::ModelPart& p) { return p.m_id; }, true};
+  ObjectIndex<KVT::ModelPart> partByLibraryId{
+      [](const KVT::ModelPart& p) { return p.m_libraryPart ? p.m_libraryPart->m_id : std::string(); }, true};
+  ObjectIndex<KVT::ModelPart> partByName{[](const KVT::ModelPart& p) { return p.m_name; }, true};
+  ObjectIndex<KVT::ModelPart> partByExactId{[](const KVT::ModelPart& p) { return p.m_id; }, false};
+  ObjectIndex<KVT::Component> componentById{[](const KVT::Component& c) { return c.m_id; }, true};
+  ObjectIndex<KVT::Component> componentByName{[](const KVT::Component& c) { return c.m_name; }, true};
+  ObjectIndex<KVT::Component> componentByExactId{[](const KVT::Component& c) { return c.m_id; }, false};
+
+  void Reset() const {
+    toolById.Reset();
+    toolByName.Reset();
+    toolModelById.Reset();
+    libraryPartById.Reset();
+    libraryRefById.Reset();
+    viewByName.Reset();
+    partById.Reset();
+    partByLibraryId.Reset();
+    partByName.Reset();
+    partByExactId.Reset();
+    componentById.Reset();
+    componentByName.Reset();
+    componentByExactId.Reset();
+  }
+};
+
+AssemblyModel::AssemblyModel() : m_finders(std::make_unique<FinderIndexes>()) { Init(); }
+
 AssemblyModel::~AssemblyModel() { Clear(); }
 
 void AssemblyModel::Init() {
+  m_finders->Reset();
   m_toolModels.clear();
   m_tools.clear();
   m_libraryParts.clear();
@@ -42,6 +81,7 @@ void AssemblyModel::Init() {
 }
 
 void AssemblyModel::Clear() {
+  m_finders->Reset();
   // Erased objects (candidate and tool shapes) stay in the context until
   // removed, so everything it holds goes, displayed or not.
   if (!m_context.IsNull()) m_context->RemoveAll(false);
@@ -64,11 +104,13 @@ void AssemblyModel::Clear() {
 }
 
 void AssemblyModel::ClearParts() {
+  m_finders->Reset();
   if (m_movingObject && m_movingObject->IsPart()) m_movingObject = nullptr;
   DeleteAll(m_parts);
 }
 
 void AssemblyModel::ClearComponents() {
+  m_finders->Reset();
   if (m_movingObject && m_movingObject->IsComponent()) m_movingObject = nullptr;
   m_currentComponent = nullptr;
   DeleteAll(m_components);
@@ -83,44 +125,59 @@ void AssemblyModel::ClearProcedures() {
 }
 
 void AssemblyModel::ClearTools() {
+  m_finders->Reset();
   DeleteAll(m_toolModels);
   DeleteAll(m_tools);
 }
 
-namespace {
-
-// The first item whose key equals the text without regard to case.
-template <class T, class Key>
-T* FindNoCase(const std::vector<T*>& items, const std::string& text, Key key) {
-  for (T* item : items)
-    if (qm::EqualsNoCase(key(*item), text)) return item;
-  return nullptr;
-}
-
-}  // namespace
-
 KVT::ToolObject* AssemblyModel::FindToolById(const std::string& id) const {
-  return FindNoCase(m_tools, id, [](const KVT::ToolObject& t) { return t.m_id; });
+  return m_finders->toolById.Find(m_tools, id);
 }
 
 KVT::ToolObject* AssemblyModel::FindToolByName(const std::string& name) const {
-  return FindNoCase(m_tools, name, [](const KVT::ToolObject& t) { return t.m_name; });
+  return m_finders->toolByName.Find(m_tools, name);
 }
 
 KVT::ToolModel* AssemblyModel::FindToolModelById(const std::string& id) const {
-  return FindNoCase(m_toolModels, id, [](const KVT::ToolModel& m) { return m.m_id; });
+  return m_finders->toolModelById.Find(m_toolModels, id);
 }
 
 KVT::LibraryPart* AssemblyModel::FindLibraryPartById(const std::string& id) const {
-  return FindNoCase(m_libraryParts, id, [](const KVT::LibraryPart& p) { return p.m_id; });
+  return m_finders->libraryPartById.Find(m_libraryParts, id);
 }
 
 KVT::LibraryRef* AssemblyModel::FindLibraryRefById(const std::string& id) const {
-  return FindNoCase(m_libraryRefs, id, [](const KVT::LibraryRef& r) { return r.m_id; });
+  return m_finders->libraryRefById.Find(m_libraryRefs, id);
 }
 
 KVT::ViewState* AssemblyModel::FindViewState(const std::string& name) const {
-  return FindNoCase(m_viewStates, name, [](const KVT::ViewState& v) { return v.m_name; });
+  return m_finders->viewByName.Find(m_viewStates, name);
+}
+
+KVT::AssemblyObject* AssemblyModel::FindObjectById(const std::string& id) const {
+  if (KVT::ModelPart* part = FindPart(id)) return part;
+  return FindComponentById(id);
+}
+
+KVT::AssemblyObject* AssemblyModel::FindObjectByExactId(const std::string& id) const {
+  if (KVT::ModelPart* part = m_finders->partByExactId.Find(m_parts, id)) return part;
+  return m_finders->componentByExactId.Find(m_components, id);
+}
+
+KVT::ModelPart* AssemblyModel::FindPart(const std::string& name, bool byLibraryId) const {
+  return (byLibraryId ? m_finders->partByLibraryId : m_finders->partById).Find(m_parts, name);
+}
+
+KVT::ModelPart* AssemblyModel::FindPartByName(const std::string& displayName) const {
+  return m_finders->partByName.Find(m_parts, displayName);
+}
+
+KVT::Component* AssemblyModel::FindComponentById(const std::string& id) const {
+  return m_finders->componentById.Find(m_components, id);
+}
+
+KVT::Component* AssemblyModel::FindComponentByName(const std::string& displayName) const {
+  return m_finders->componentByName.Find(m_components, displayName);
 }
 
 bool AssemblyModel::SelectProcedure(int index) {

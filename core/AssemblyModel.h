@@ -6,6 +6,7 @@
 #include <V3d_View.hxx>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct AssemblyProcedure {
 
 class AssemblyModel {
  public:
-  AssemblyModel() { Init(); }
+  AssemblyModel();
   ~AssemblyModel();
   AssemblyModel(const AssemblyModel&) = delete;
   AssemblyModel& operator=(const AssemblyModel&) = delete;
@@ -73,6 +74,11 @@ class AssemblyModel {
   // Display in the interactive context.
   bool DisplayObject(KVT::ModelPart* part, bool show, bool forPlayback);
   void DisplayComponent(KVT::Component* component, bool show, bool forPlayback);
+  // Shows the parts in order: their shapes are bound first, then meshed
+  // together, then displayed. A part whose shape cannot be bound is left
+  // out, and with `stopAtFailure` so is every part after it; false when one
+  // could not be bound.
+  bool ShowParts(const std::vector<KVT::ModelPart*>& parts, bool forPlayback, bool stopAtFailure);
   void RedisplayManual();
   bool ShowByName(const std::string& name, bool show);
   void SetTranslucent(bool flag);
@@ -245,4 +251,8 @@ class AssemblyModel {
   // The assembly state saved on entering the exploded view, until it is
   // left; empty otherwise.
   std::string m_explodeSavedState;
+
+ private:
+  struct FinderIndexes;
+  std::unique_ptr<FinderIndexes> m_finders;
 };

@@ -1,6 +1,7 @@
 // Display of parts and components, picking, hover texts, finders and
 // predicates of the model container.
 #include "core/AssemblyModel.h"
+#include "core/DisplayMeshes.h"
 #include "core/KvtModel.h"
 #include "core/OcctTables.h"
 #include "core/Shapes.h"
@@ -11,46 +12,6 @@ namespace {
 constexpr double kTranslucentShown = 0.5;     // a translucent part displayed again
 constexpr double kTranslucentSwitched = 0.6;  // translucency switched on
 }  // namespace
-
-KVT::AssemblyObject* AssemblyModel::FindObjectById(const std::string& id) const {
-  if (KVT::ModelPart* part = FindPart(id)) return part;
-  return FindComponentById(id);
-}
-
-KVT::AssemblyObject* AssemblyModel::FindObjectByExactId(const std::string& id) const {
-  for (KVT::ModelPart* part : m_parts)
-    if (part->m_id == id) return part;
-  for (KVT::Component* comp : m_components)
-    if (comp->m_id == id) return comp;
-  return nullptr;
-}
-
-KVT::ModelPart* AssemblyModel::FindPart(const std::string& name, bool byLibraryId) const {
-  for (KVT::ModelPart* part : m_parts) {
-    const std::string& key =
-        byLibraryId ? (part->m_libraryPart ? part->m_libraryPart->m_id : std::string()) : part->m_id;
-    if (qm::EqualsNoCase(key, name)) return part;
-  }
-  return nullptr;
-}
-
-KVT::ModelPart* AssemblyModel::FindPartByName(const std::string& displayName) const {
-  for (KVT::ModelPart* part : m_parts)
-    if (qm::EqualsNoCase(part->m_name, displayName)) return part;
-  return nullptr;
-}
-
-KVT::Component* AssemblyModel::FindComponentById(const std::string& id) const {
-  for (KVT::Component* comp : m_components)
-    if (qm::EqualsNoCase(comp->m_id, id)) return comp;
-  return nullptr;
-}
-
-KVT::Component* AssemblyModel::FindComponentByName(const std::string& displayName) const {
-  for (KVT::Component* comp : m_components)
-    if (qm::EqualsNoCase(comp->m_name, displayName)) return comp;
-  return nullptr;
-}
 
 std::vector<KVT::ModelPart*> AssemblyModel::CollectPartsByLibraryId(const std::string& id) const {
   std::vector<KVT::ModelPart*> out;
@@ -98,13 +59,36 @@ bool AssemblyModel::DisplayObject(KVT::ModelPart* part, bool show, bool forPlayb
   return true;
 }
 
+bool AssemblyModel::ShowParts(const std::vector<KVT::ModelPart*>& parts, bool forPlayback, bool stopAtFailure) {
+  std::vector<Handle(AIS_Shape)> toMesh;
+  size_t end = 0;
+  bool ok = true;
+  for (; end < parts.size(); ++end) {
+    KVT::ModelPart* part = parts[end];
+    if (part && (!part->m_shape.IsNull() || BindPartShape(part))) {
+      if (!m_context.IsNull() && !m_context->IsDisplayed(part->m_shape)) toMesh.push_back(part->m_shape);
+      continue;
+    }
+    ok = false;
+    if (stopAtFailure) break;
+  }
+  MeshForDisplay(m_context, toMesh);
+  for (size_t i = 0; i < end; ++i)
+    if (parts[i] && !parts[i]->m_shape.IsNull()) DisplayObject(parts[i], true, forPlayback);
+  return ok;
+}
+
 void AssemblyModel::DisplayComponent(KVT::Component* component, bool show, bool forPlayback) {
   if (!component) return;
   // The model reader refuses component trees that loop, and the walk keeps
   // to the tree's own collection, which visits each component once.
   std::vector<KVT::ModelPart*> parts;
   component->CollectParts(parts);
-  for (KVT::ModelPart* part : parts) DisplayObject(part, show, forPlayback);
+  if (show) {
+    ShowParts(parts, forPlayback, false);
+    return;
+  }
+  for (KVT::ModelPart* part : parts) DisplayObject(part, false, forPlayback);
 }
 
 void AssemblyModel::RedisplayManual() {
@@ -120,11 +104,7 @@ void AssemblyModel::RedisplayManual() {
 
 bool AssemblyModel::ShowByName(const std::string& name, bool show) {
   if (name == "PART") {
-    if (show) {
-      for (KVT::ModelPart* part : m_parts)
-        if (!DisplayObject(part, true, false)) return false;
-      return true;
-    }
+    if (show) return ShowParts(m_parts, false, true);
     if (!m_context.IsNull()) m_context->EraseAll(false);
     for (KVT::ModelPart* part : m_parts) part->SHOW = 0;
     return true;

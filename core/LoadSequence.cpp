@@ -6,6 +6,7 @@
 
 int CAssemblyDoc::LoadAssemblyModel() {
   if (g_pMainView) g_pMainView->SetWaitCursor(true);
+  ModelFileReading reading;
   ReadShapeSet();
   ReadToolFile(m_model, ToolPackageFolder());
   std::string package = CurrentPackageFolder();

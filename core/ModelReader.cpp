@@ -343,9 +343,7 @@ ToolUseText ParseToolUse(const std::string& text) {
 
 bool ReadAssemblyStructure(AssemblyModel& model, const std::string& packageFolder) {
   model.m_hasExplodedView = 0;
-  g_modelFile.Reset();
-  g_modelFile.SetPath(PackageFilePath(packageFolder, "model"));
-  if (!g_modelFile.ReadFile()) {
+  if (!BindModelFile(packageFolder)) {
     Note("%s", Tip("TIP5"));
     if (g_pMainView) g_pMainView->Redraw();
     return false;

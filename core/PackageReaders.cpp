@@ -5,6 +5,7 @@
 #include "core/AssemblyFrame.h"
 #include "core/AssemblyModel.h"
 #include "core/CoreMessages.h"
+#include "core/DisplayMeshes.h"
 #include "core/GlobalInfor.h"
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
@@ -25,12 +26,15 @@ bool FileExists(const std::string& path) {
   return qm::PathExists(resolved) && !qm::IsDirectory(resolved);
 }
 
-// Binds the package-file document to the package's model file and reads it.
-bool BindModelFile(const std::string& packageFolder) {
-  g_modelFile.Reset();
-  g_modelFile.SetPath(PackageFilePath(packageFolder, "model"));
-  return g_modelFile.ReadFile();
-}
+int g_modelFileReads = 0;
+
+// The reading shared by the readers while a ModelFileReading lives.
+struct SharedReading {
+  bool active = false;
+  bool done = false;
+  bool ok = false;
+  std::string path;
+} g_shared;
 
 // Drops every tool: its prepared shape leaves the context with it.
 void DropTools(AssemblyModel& model) {
@@ -54,6 +58,23 @@ void PrepareShape(const Handle(AIS_InteractiveContext) & context, const Handle(A
 }
 
 }  // namespace
+
+bool BindModelFile(const std::string& packageFolder) {
+  std::string path = PackageFilePath(packageFolder, "model");
+  if (g_shared.active && g_shared.done && g_shared.path == path) return g_shared.ok;
+  g_modelFile.Reset();
+  g_modelFile.SetPath(path);
+  ++g_modelFileReads;
+  bool ok = g_modelFile.ReadFile();
+  if (g_shared.active) g_shared = SharedReading{true, true, ok, path};
+  return ok;
+}
+
+int ModelFileReadCount() { return g_modelFileReads; }
+
+ModelFileReading::ModelFileReading() { g_shared = SharedReading{true, false, false, {}}; }
+
+ModelFileReading::~ModelFileReading() { g_shared = SharedReading{}; }
 
 std::string PackageFilePath(const std::string& folder, const std::string& base) {
   std::string dat = qm::JoinPath(folder, base + ".dat");
@@ -135,12 +156,17 @@ bool ReadToolFile(AssemblyModel& model, const std::string& toolFolder) {
     }
   }
 
+  std::vector<Handle(AIS_Shape)> shapes;
   for (KVT::ToolObject* tool : model.m_tools) {
     if (tool->m_shape.IsNull()) {
       Note(Tip("TIP33"), tool->m_name);
       DropTools(model);
       return false;
     }
+    shapes.push_back(tool->m_shape);
+  }
+  MeshForDisplay(model.m_context, shapes);
+  for (KVT::ToolObject* tool : model.m_tools) {
     PrepareShape(model.m_context, tool->m_shape, tool->m_toolModel->m_color, tool->m_toolModel->m_material);
   }
   return true;

@@ -13,6 +13,22 @@ std::string CurrentPackageFolder();
 // "<data root>/model/tool".
 std::string ToolPackageFolder();
 
+// Binds the package-file document (g_modelFile) to the package's model
+// file and reads it; false when it is unreadable. While a ModelFileReading
+// lives, a file read once is not read again.
+bool BindModelFile(const std::string& packageFolder);
+// Number of model-file reads so far (for checks that a load reads it once).
+int ModelFileReadCount();
+
+// The scope of one load: the readers share one reading of the model file.
+class ModelFileReading {
+ public:
+  ModelFileReading();
+  ~ModelFileReading();
+  ModelFileReading(const ModelFileReading&) = delete;
+  ModelFileReading& operator=(const ModelFileReading&) = delete;
+};
+
 // Fills the tool models and tools; false (and no tools) when the tool file
 // cannot be read or a tool cannot be made.
 bool ReadToolFile(AssemblyModel& model, const std::string& toolFolder);

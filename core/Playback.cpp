@@ -39,7 +39,12 @@ std::vector<KVT::ModelPart*> PartsOf(KVT::AssemblyObject* object) {
 
 // Displays (or erases) an object for playback.
 void ShowForPlayback(AssemblyModel& model, KVT::AssemblyObject* object, bool show) {
-  for (KVT::ModelPart* part : PartsOf(object)) model.DisplayObject(part, show, true);
+  std::vector<KVT::ModelPart*> parts = PartsOf(object);
+  if (show) {
+    model.ShowParts(parts, true, false);
+    return;
+  }
+  for (KVT::ModelPart* part : parts) model.DisplayObject(part, false, true);
 }
 
 void EraseToolOf(const Handle(AIS_InteractiveContext) & context, const KVT::ModelPart* part) {

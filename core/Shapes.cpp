@@ -5,6 +5,7 @@
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 
+#include <cmath>
 #include <fstream>
 
 #include "core/KvtModel.h"
@@ -106,7 +107,17 @@ bool ResolveSourceShape(TopoDS_Shape& kept, const std::string& shapeName, const 
   return true;
 }
 
+// A placement a shape's location can carry: Open CASCADE refuses a scale or
+// a mirror there.
+bool IsRigid(const gp_Trsf& placement) {
+  return std::abs(std::abs(placement.ScaleFactor()) - 1.0) <= TopLoc_Location::ScalePrec() && !placement.IsNegative();
+}
+
+// The shape at its placement: a located shape sharing the geometry (and its
+// mesh) with every other placement of the same source; a copy of the
+// geometry when the placement scales or mirrors.
 Handle(AIS_Shape) MovedShape(const TopoDS_Shape& shape, const gp_Trsf& placement) {
+  if (IsRigid(placement)) return new AIS_Shape(shape.Moved(TopLoc_Location(placement)));
   try {
     BRepBuilderAPI_Transform moved(shape, placement, true);
     if (moved.IsDone()) return new AIS_Shape(moved.Shape());
