@@ -4,16 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <AIS_Shape.hxx>
-#include <QApplication>
 
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "RecordingFrame.h"
-#include "RunUntil.h"
-#include "SampleEnvironment.h"
+#include "SampleViewFixture.h"
 #include "core/KvtModel.h"
 #include "core/LibraryCatalogue.h"
 #include "platform/SharedIds.h"
@@ -21,10 +18,6 @@
 #include "views/AssemblyView.h"
 
 namespace {
-
-LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
 
 // A view that notes the camera operations of the gestures and the clicks
 // instead of running them.
@@ -50,43 +43,14 @@ class RecordingView : public CAssemblyView {
   void MultiInputEvent(int x, int y) override { Note("add-select", x, y); }
 };
 
-struct Env {
-  qmtest::RecordingFrame frame;
-  qmtest::SampleEnvironment env{&frame};
-};
-
-class AssemblyViewTest : public testing::Test {
+class AssemblyViewTest : public qmtest::SampleViewTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "assembly_view_x11_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    WNDCLASSEX wc;
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = "QmAssemblyViewTestFrame";
-    RegisterClassEx(&wc);
-  }
-  void SetUp() override {
-    m_env = std::make_unique<Env>();
-    ASSERT_TRUE(m_env->env.HasContext()) << "no graphic device (is DISPLAY set?)";
-    g_pAssemblyDoc = m_env->env.doc.get();
-    ASSERT_EQ(Doc().LoadAssemblyModel(), 1);
-    m_top = CreateWindowEx(0, "QmAssemblyViewTestFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                           nullptr, nullptr, nullptr);
-    ASSERT_NE(m_top, nullptr);
-    qm::win::PumpMessages();
-  }
+  void SetUp() override { SetUpSample(400, 300); }
   void TearDown() override {
     m_view.Destroy();
     m_recording.Destroy();
-    DestroyWindow(m_top);
-    g_pAssemblyDoc = nullptr;
-    m_env.reset();
+    SampleViewTest::TearDown();
   }
-  CAssemblyDoc& Doc() { return *m_env->env.doc; }
-  AssemblyModel& Model() { return Doc().m_model; }
-  qmtest::RecordingFrame& Frame() { return m_env->frame; }
   // A view of 320 x 240 pixels in the frame.
   void Make(CAssemblyView& view) {
     RECT r;
@@ -120,8 +84,6 @@ class AssemblyViewTest : public testing::Test {
     for (int i = 0; i < 100 && view.IsFlying(); ++i) Send(view, WM_TIMER, qm::kTimerFlight, 0, 0);
   }
 
-  std::unique_ptr<Env> m_env;
-  HWND m_top = nullptr;
   CAssemblyView m_view;
   RecordingView m_recording;
 };
