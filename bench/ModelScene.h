@@ -19,6 +19,18 @@ namespace qmbench {
 
 constexpr int kViewWidth = 1024, kViewHeight = 768;
 
+// A 3-D window that counts the paint messages it handles.
+class CountingViewWindow : public qm::OcctViewWindow {
+ public:
+  int paints = 0;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_PAINT) ++paints;
+    return OcctViewWindow::WindowProc(msg, wParam, lParam);
+  }
+};
+
 class ProgramScene {
  public:
   ProgramScene();
@@ -32,11 +44,13 @@ class ProgramScene {
   void Redraw();
   HWND Frame() const { return m_frame; }
   CAssemblyDoc& Doc() { return *m_doc; }
+  // Paint messages the 3-D window handled so far.
+  int Paints() const { return m_window.paints; }
 
  private:
   std::unique_ptr<CAssemblyDoc> m_doc;
   HWND m_frame = nullptr;
-  qm::OcctViewWindow m_window;
+  CountingViewWindow m_window;
 };
 
 class BareScene {

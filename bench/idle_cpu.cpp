@@ -50,11 +50,14 @@ int main(int argc, char** argv) {
   }
   bare.LoadAndShow(package);
   qmbench::RunEventLoop(program.Frame(), 500);  // the windows are mapped and exposed
+  const int paintsBefore = program.Paints();
+  double idleSeconds = 0;
   qmbench::CompareMeasured(
       "idle_cpu", pairs,
       [&] {
         ShowWindow(program.Frame(), SW_SHOW);
         qmbench::RunEventLoop(program.Frame(), 300);
+        idleSeconds += ms / 1000.0;
         return IdleLoad(program.Frame(), ms);
       },
       [&] {
@@ -63,5 +66,8 @@ int main(int argc, char** argv) {
         return IdleLoad(program.Frame(), ms);
       },
       "CPU-s/s");
+  // Showing the window again after each anchor run exposes it once.
+  std::printf("idle_cpu: the 3-D window painted %d times in %.0f s of event loop (%d shows)\n",
+              program.Paints() - paintsBefore, idleSeconds, pairs);
   return 0;
 }
