@@ -1,6 +1,7 @@
 #include "platform/win/DibBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qm {
 
@@ -39,8 +40,13 @@ void DibBuffer::SetPixel(int x, int y, std::uint32_t c) {
 }
 
 void DibBuffer::Fill(std::uint32_t c) {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+  // One row of the colour, copied into every row; the padding stays.
+  const int bytes = BytesPerPixel();
+  const std::uint8_t px[4] = {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                              static_cast<std::uint8_t>(c), 0xFF};
+  std::vector<std::uint8_t> row(std::size_t(width_) * bytes);
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = px[i % bytes];
+  for (int i = 0; i < height_; ++i) std::memcpy(MemoryRow(i), row.data(), row.size());
 }
 
 BITMAPINFOHEADER DibBuffer::Header() const {
