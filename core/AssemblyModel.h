@@ -46,7 +46,8 @@ class AssemblyModel {
   void ClearProcedures();
   void ClearTools();
 
-  // Finders: ids compare without regard to case; the first match wins.
+  // Finders: ids compare without regard to case; the first match wins. Each
+  // looks up an index that follows its array (see ObjectIndex).
   KVT::ToolObject* FindToolById(const std::string& id) const;
   KVT::ToolObject* FindToolByName(const std::string& name) const;
   KVT::ToolModel* FindToolModelById(const std::string& id) const;

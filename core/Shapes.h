@@ -45,6 +45,11 @@ Handle(AIS_Shape) MakeStepAisShape(const std::string& path);
 // Number of STEP imports so far (for checks that a file is imported once).
 int StepImportCount();
 
+// The displayable of an object (at its target placement) or of a part (at
+// its placement) is its source's shape located there, so every placement of
+// one source shares its geometry and mesh; a placement that scales or
+// mirrors, which a location cannot carry, gets a transformed copy. False
+// when none can be made; a source without a shape is warned about.
 bool BindObjectShape(KVT::AssemblyObject* object);
 bool BindPartShape(KVT::ModelPart* part);
 bool BindToolShape(KVT::ToolObject* tool);
