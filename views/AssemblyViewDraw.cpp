@@ -8,6 +8,7 @@
 #include "platform/Utility.h"
 #include "views/AssemblyView.h"
 #include "views/LUMOGL.h"
+#include "views/LogoDraw.h"
 #include "views/OverlayText.h"
 
 namespace {
@@ -18,32 +19,7 @@ constexpr int kTriadSize = 90;
 void DrawLogo(const qm::OverlayPass& pass) {
   const std::string path = qm::ResolvePath(qm::JoinPath(GetLanIniPath(), "pic/logo.bmp"));
   const unsigned int texture = pass.BitmapTexture(path);
-  if (!texture) return;
-  glViewport(0, 0, pass.width, pass.height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, pass.width, 0, pass.height, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_NOTEQUAL, 0);
-  glColor4f(1, 1, 1, 1);
-  const double cx = pass.width - kLogoSize / 2.0, cy = kLogoSize / 2.0, h = kLogoSize / 2.0;
-  glBegin(GL_QUADS);
-  glNormal3f(0, 0, 1);
-  glTexCoord2f(0, 0);
-  glVertex2d(cx - h, cy - h);
-  glTexCoord2f(1, 0);
-  glVertex2d(cx + h, cy - h);
-  glTexCoord2f(1, 1);
-  glVertex2d(cx + h, cy + h);
-  glTexCoord2f(0, 1);
-  glVertex2d(cx - h, cy + h);
-  glEnd();
-  glDisable(GL_ALPHA_TEST);
-  glDisable(GL_TEXTURE_2D);
+  qm::DrawLogoQuad(texture, pass.width, pass.height, pass.width - kLogoSize, 0, kLogoSize);
 }
 
 // One axis along +Y of the current frame: a shaft with a cone tip.
