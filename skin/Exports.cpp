@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "skin/Buttons.h"
+#include "skin/Containers.h"
 #include "skin/Resources.h"
 #include "skin/Window.h"
 
@@ -61,7 +63,22 @@ __attribute__((noinline)) BOOL DrawByStyle(const char* styleGroup, HDC dc, const
 __attribute__((noinline)) duPlugin* CreateBuiltIn(const char* type) {
   // The control classes join this table as they are written; a type whose
   // class does not exist yet creates nothing, so its elements are skipped.
-  if (std::strcmp(type, "duwindow") == 0) return new duWindow;
+  struct Maker {
+    const char* type;
+    duPlugin* (*make)();
+  };
+  static const Maker kMakers[] = {
+      {"duwindow", []() -> duPlugin* { return new duWindow; }},
+      {"button", []() -> duPlugin* { return new duButton; }},
+      {"checkbox", []() -> duPlugin* { return new duCheckBox; }},
+      {"radio", []() -> duPlugin* { return new duRadio; }},
+      {"static", []() -> duPlugin* { return new duStatic; }},
+      {"progress", []() -> duPlugin* { return new duProgress; }},
+      {"layout", []() -> duPlugin* { return new duLayout; }},
+      {"grouppanel", []() -> duPlugin* { return new duGroupPanel; }},
+  };
+  for (const Maker& m : kMakers)
+    if (std::strcmp(type, m.type) == 0) return m.make();
   return nullptr;
 }
 

@@ -89,7 +89,8 @@ class duPlugin : public duCtrlBase {
   const char* get_style() const;
   void put_style(const char* style);
   const char* get_text() const;
-  void put_text(const char* text);
+  // Controls that size themselves to their text override it.
+  virtual void put_text(const char* text);
   const char* get_cursor() const;
   void put_cursor(const char* cursor);
   BOOL get_visible() const;

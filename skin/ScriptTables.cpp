@@ -3,6 +3,8 @@
 // ownership of raw memory (factory procedures, bitmap and font handles put
 // from a number, window procedures called with pointer parameters, a window
 // object registered under a second handle) are left out.
+#include "skin/Buttons.h"
+#include "skin/Containers.h"
 #include "skin/Resources.h"
 #include "skin/ScriptTable.h"
 #include "skin/Styles.h"
@@ -235,6 +237,59 @@ const duDispRow kWindowRows[] = {
     DU_METHOD("Resize", kResizeId, N, DU_T_INT, &ScriptResize), DU_END};
 const duDispTable kWindowTable = {ControlTable, kWindowRows};
 
+// The rows every button class has. Each class's table lists them again with
+// its own member pointers, since the thunks check the class.
+#define DU_BUTTON_ROWS(C)                                                                \
+  DU_PROP("autosize", 200, DU_SCRIPT_BOOL, &C::get_autosize, &C::put_autosize),          \
+      DU_PROP("fixleft", 201, DU_SCRIPT_INT, &C::get_fixleft, &C::put_fixleft),          \
+      DU_PROP("fixright", 202, DU_SCRIPT_INT, &C::get_fixright, &C::put_fixright),       \
+      DU_PROP("iconx", 203, DU_SCRIPT_INT, &C::get_iconx, &C::put_iconx),                \
+      DU_PROP("icony", 204, DU_SCRIPT_INT, &C::get_icony, &C::put_icony),                \
+      DU_PROP("iconwidth", 205, DU_SCRIPT_INT, &C::get_iconwidth, &C::put_iconwidth),    \
+      DU_PROP("iconheight", 206, DU_SCRIPT_INT, &C::get_iconheight, &C::put_iconheight), \
+      DU_PROP("icon", 207, DU_SCRIPT_STRING, &C::get_icon, &C::put_icon),                \
+      DU_METHOD("ResizeByText", 208, N, DU_T_STRING, &C::ResizeByText)
+
+const duDispRow kButtonRows[] = {DU_BUTTON_ROWS(duButton), DU_END};
+const duDispTable kButtonTable = {ControlTable, kButtonRows};
+
+const duDispRow kCheckBoxRows[] = {
+    DU_PROP("checked", 210, DU_SCRIPT_BOOL, &duCheckBox::get_checked, &duCheckBox::put_checked),
+    DU_BUTTON_ROWS(duCheckBox), DU_END};
+const duDispTable kCheckBoxTable = {ControlTable, kCheckBoxRows};
+
+const duDispRow kRadioRows[] = {
+    DU_PROP("groupid", 211, DU_SCRIPT_INT, &duRadio::get_groupid, &duRadio::put_groupid),
+    DU_PROP("checked", 210, DU_SCRIPT_BOOL, &duRadio::get_checked, &duRadio::put_checked), DU_BUTTON_ROWS(duRadio),
+    DU_PROP("graydisable", 209, DU_SCRIPT_BOOL, &duRadio::get_graydisable, &duRadio::put_graydisable), DU_END};
+const duDispTable kRadioTable = {ControlTable, kRadioRows};
+
+const duDispRow kProgressRows[] = {
+    DU_PROP("position", 200, DU_SCRIPT_FLOAT, &duProgress::get_position, &duProgress::put_position),
+    DU_PROP("progressstyle", 201, DU_SCRIPT_STRING, &duProgress::get_progressstyle, &duProgress::put_progressstyle),
+    DU_PROP("leftborder", 202, DU_SCRIPT_INT, &duProgress::get_leftborder, &duProgress::put_leftborder),
+    DU_PROP("topborder", 203, DU_SCRIPT_INT, &duProgress::get_topborder, &duProgress::put_topborder),
+    DU_PROP("rightborder", 204, DU_SCRIPT_INT, &duProgress::get_rightborder, &duProgress::put_rightborder),
+    DU_PROP("bottomborder", 205, DU_SCRIPT_INT, &duProgress::get_bottomborder, &duProgress::put_bottomborder),
+    DU_END};
+const duDispTable kProgressTable = {ControlTable, kProgressRows};
+
+const duDispRow kLayoutRows[] = {DU_PROP("type", 200, DU_SCRIPT_INT, &duLayout::get_type, &duLayout::put_type),
+                                 DU_PROP("startx", 201, DU_SCRIPT_INT, &duLayout::get_startx, &duLayout::put_startx),
+                                 DU_PROP("starty", 202, DU_SCRIPT_INT, &duLayout::get_starty, &duLayout::put_starty),
+                                 DU_PROP("xspace", 203, DU_SCRIPT_INT, &duLayout::get_xspace, &duLayout::put_xspace),
+                                 DU_PROP("yspace", 204, DU_SCRIPT_INT, &duLayout::get_yspace, &duLayout::put_yspace),
+                                 DU_METHOD("AdjustChilds", 205, N, u"", &duLayout::AdjustChilds),
+                                 DU_END};
+const duDispTable kLayoutTable = {ControlTable, kLayoutRows};
+
+const duDispRow kGroupPanelRows[] = {
+    DU_PROP("headstate", 200, DU_SCRIPT_INT, &duGroupPanel::get_headstate, &duGroupPanel::put_headstate),
+    DU_PROP("headheight", 201, DU_SCRIPT_INT, &duGroupPanel::get_headheight, &duGroupPanel::put_headheight),
+    DU_PROP("headstyle", 202, DU_SCRIPT_STRING, &duGroupPanel::get_headstyle, &duGroupPanel::put_headstyle),
+    DU_PROP("expand", 203, DU_SCRIPT_BOOL, &duGroupPanel::get_expand, &duGroupPanel::put_expand), DU_END};
+const duDispTable kGroupPanelTable = {ControlTable, kGroupPanelRows};
+
 }  // namespace
 
 const duDispTable* duIDispatchImpl::GetDispTable() const { return &kDispatchImplTable; }
@@ -252,3 +307,9 @@ const duDispTable* duTextStyle::GetDispTable() const { return &kTextStyleTable; 
 const duDispTable* duRectStyle::GetDispTable() const { return &kRectStyleTable; }
 const duDispTable* duPlugin::GetDispTable() const { return &kControlTable; }
 const duDispTable* duWindow::GetDispTable() const { return &kWindowTable; }
+const duDispTable* duButton::GetDispTable() const { return &kButtonTable; }
+const duDispTable* duCheckBox::GetDispTable() const { return &kCheckBoxTable; }
+const duDispTable* duRadio::GetDispTable() const { return &kRadioTable; }
+const duDispTable* duProgress::GetDispTable() const { return &kProgressTable; }
+const duDispTable* duLayout::GetDispTable() const { return &kLayoutTable; }
+const duDispTable* duGroupPanel::GetDispTable() const { return &kGroupPanelTable; }
