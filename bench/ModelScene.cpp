@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/win/Application.h"
+#include "views/QMAssemblyView.h"
 
 namespace qmbench {
 
@@ -29,16 +30,26 @@ void RunEventLoop(HWND anyWindow, unsigned ms) {
   KillTimer(anyWindow, kEnd);
 }
 
-ProgramScene::ProgramScene() : m_doc(std::make_unique<CAssemblyDoc>()) {
+ProgramScene::ProgramScene(ViewKind kind) : m_doc(std::make_unique<CAssemblyDoc>()) {
   g_pAssemblyDoc = m_doc.get();
   m_frame = CreateWindowEx(0, "QmBenchFrame", "bench", WS_POPUP | WS_VISIBLE, 0, 0, kViewWidth, kViewHeight, nullptr,
                            nullptr, nullptr, nullptr);
   RECT r{0, 0, kViewWidth, kViewHeight};
-  m_window.Create(m_frame, r, m_doc->GetViewer());
+  if (kind == ViewKind::kMainView) {
+    auto view = std::make_unique<Counting<CAssemblyOpenglView>>();
+    view->Create(m_frame, r, m_doc.get());
+    m_paints = &view->paints;
+    m_window = std::move(view);
+  } else {
+    auto view = std::make_unique<Counting<qm::OcctViewWindow>>();
+    view->Create(m_frame, r, m_doc->GetViewer());
+    m_paints = &view->paints;
+    m_window = std::move(view);
+  }
 }
 
 ProgramScene::~ProgramScene() {
-  m_window.Destroy();
+  m_window.reset();
   DestroyWindow(m_frame);
   g_pAssemblyDoc = nullptr;
 }
@@ -46,15 +57,15 @@ ProgramScene::~ProgramScene() {
 bool ProgramScene::LoadAndShow() {
   m_doc->ClearAssemblyModel();
   if (!m_doc->LoadAssemblyModel() || !m_doc->m_model.ShowByName("PART", true)) return false;
-  if (!m_window.View().IsNull()) m_window.View()->FitAll(0.01, false);
-  m_window.Redraw();
+  if (!m_window->View().IsNull()) m_window->View()->FitAll(0.01, false);
+  m_window->Redraw();
   return true;
 }
 
 void ProgramScene::Redraw() {
-  if (m_window.View().IsNull()) return;
-  m_window.View()->Invalidate();
-  m_window.Redraw();
+  if (m_window->View().IsNull()) return;
+  m_window->View()->Invalidate();
+  m_window->Redraw();
 }
 
 BareScene::BareScene(const CAssemblyDoc& program) {

@@ -19,21 +19,25 @@ namespace qmbench {
 
 constexpr int kViewWidth = 1024, kViewHeight = 768;
 
-// A 3-D window that counts the paint messages it handles.
-class CountingViewWindow : public qm::OcctViewWindow {
+// A 3-D window of the given kind that counts the paint messages it handles.
+template <class View>
+class Counting : public View {
  public:
   int paints = 0;
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_PAINT) ++paints;
-    return OcctViewWindow::WindowProc(msg, wParam, lParam);
+    return View::WindowProc(msg, wParam, lParam);
   }
 };
 
 class ProgramScene {
  public:
-  ProgramScene();
+  // The 3-D window: the plain base of the 3-D windows, or the program's
+  // main view (with its bars, hover tip and timers).
+  enum class ViewKind { kBase, kMainView };
+  explicit ProgramScene(ViewKind kind = ViewKind::kBase);
   ~ProgramScene();
   ProgramScene(const ProgramScene&) = delete;
   ProgramScene& operator=(const ProgramScene&) = delete;
@@ -45,12 +49,13 @@ class ProgramScene {
   HWND Frame() const { return m_frame; }
   CAssemblyDoc& Doc() { return *m_doc; }
   // Paint messages the 3-D window handled so far.
-  int Paints() const { return m_window.paints; }
+  int Paints() const { return *m_paints; }
 
  private:
   std::unique_ptr<CAssemblyDoc> m_doc;
   HWND m_frame = nullptr;
-  CountingViewWindow m_window;
+  std::unique_ptr<qm::OcctViewWindow> m_window;
+  const int* m_paints = nullptr;
 };
 
 class BareScene {

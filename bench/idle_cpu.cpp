@@ -35,25 +35,22 @@ unsigned MillisecondsFromArgs(int argc, char** argv) {
   return 5000;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  qmbench::StartOnDisplay(argc, argv);
-  const int pairs = qmbench::PairsFromArgs(argc, argv);
-  const unsigned ms = MillisecondsFromArgs(argc, argv);
-  qmbench::ModelPackage package(1000);
-  qmbench::ProgramScene program;
+// One row: the model shown in a 3-D window of that kind, idle, against the
+// bare view with the program's window hidden.
+bool IdleRow(const std::string& name, qmbench::ProgramScene::ViewKind kind, const qmbench::ModelPackage& package,
+             int pairs, unsigned ms) {
+  qmbench::ProgramScene program(kind);
   qmbench::BareScene bare(program.Doc());
   if (!program.LoadAndShow()) {
-    std::fprintf(stderr, "idle_cpu: the package did not load\n");
-    return 1;
+    std::fprintf(stderr, "%s: the package did not load\n", name.c_str());
+    return false;
   }
   bare.LoadAndShow(package);
   qmbench::RunEventLoop(program.Frame(), 500);  // the windows are mapped and exposed
   const int paintsBefore = program.Paints();
   double idleSeconds = 0;
   qmbench::CompareMeasured(
-      "idle_cpu", pairs,
+      name, pairs,
       [&] {
         ShowWindow(program.Frame(), SW_SHOW);
         qmbench::RunEventLoop(program.Frame(), 300);
@@ -67,7 +64,20 @@ int main(int argc, char** argv) {
       },
       "CPU-s/s");
   // Showing the window again after each anchor run exposes it once.
-  std::printf("idle_cpu: the 3-D window painted %d times in %.0f s of event loop (%d shows)\n",
+  std::printf("%s: the 3-D window painted %d times in %.0f s of event loop (%d shows)\n", name.c_str(),
               program.Paints() - paintsBefore, idleSeconds, pairs);
-  return 0;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qmbench::StartOnDisplay(argc, argv);
+  const int pairs = qmbench::PairsFromArgs(argc, argv);
+  const unsigned ms = MillisecondsFromArgs(argc, argv);
+  qmbench::ModelPackage package(1000);
+  using Kind = qmbench::ProgramScene::ViewKind;
+  const bool ok = IdleRow("idle_cpu", Kind::kBase, package, pairs, ms) &&
+                  IdleRow("idle_cpu main view", Kind::kMainView, package, pairs, ms);
+  return ok ? 0 : 1;
 }
