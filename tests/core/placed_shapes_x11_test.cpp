@@ -114,6 +114,15 @@ TEST_F(PlacedShapes, InstancesShareTheirGeometryAndShowAtTheirOwnPlaces) {
     EXPECT_TRUE(parts[i]->m_shape->Shape().IsPartner(parts[0]->m_shape->Shape()));
   }
   EXPECT_EQ(FirstMesh(parts[0]->m_shape->Shape()), FirstMesh(parts[2]->m_shape->Shape()));
+
+  // Moving one instance, as an animation does, leaves the others in place.
+  gp_Trsf lift;
+  lift.SetTranslation(gp_Vec(0, 0, 5));
+  doc->GetContext()->SetLocation(parts[0]->m_shape, TopLoc_Location(lift));
+  for (size_t i = 1; i < parts.size(); ++i) {
+    EXPECT_FALSE(parts[i]->m_shape->HasTransformation());
+    ExpectExtent(ShapeBox(*parts[i]), expected[i]);
+  }
 }
 
 TEST_F(PlacedShapes, APlacementThatScalesStillScales) {
