@@ -7,6 +7,7 @@
 #include "skin/Buttons.h"
 #include "skin/Containers.h"
 #include "skin/Resources.h"
+#include "skin/ScrollBar.h"
 #include "skin/Window.h"
 
 const char* const kBuiltInControlTypes[] = {
@@ -76,6 +77,8 @@ __attribute__((noinline)) duPlugin* CreateBuiltIn(const char* type) {
       {"progress", []() -> duPlugin* { return new duProgress; }},
       {"layout", []() -> duPlugin* { return new duLayout; }},
       {"grouppanel", []() -> duPlugin* { return new duGroupPanel; }},
+      {"scrollbar", []() -> duPlugin* { return new duScroll; }},
+      {"slider", []() -> duPlugin* { return new duSlider; }},
   };
   for (const Maker& m : kMakers)
     if (std::strcmp(type, m.type) == 0) return m.make();

@@ -7,6 +7,7 @@
 #include "skin/Containers.h"
 #include "skin/Resources.h"
 #include "skin/ScriptTable.h"
+#include "skin/ScrollBar.h"
 #include "skin/Styles.h"
 #include "skin/Window.h"
 #include "skin/WindowManager.h"
@@ -290,6 +291,31 @@ const duDispRow kGroupPanelRows[] = {
     DU_PROP("expand", 203, DU_SCRIPT_BOOL, &duGroupPanel::get_expand, &duGroupPanel::put_expand), DU_END};
 const duDispTable kGroupPanelTable = {ControlTable, kGroupPanelRows};
 
+const duDispRow kScrollRows[] = {
+    DU_METHOD("RefreshScrollBar", 200, N, u"", &duScroll::RefreshScrollBar),
+    DU_PROP("maxpos", 201, DU_SCRIPT_INT, &duScroll::get_maxpos, &duScroll::put_maxpos),
+    DU_PROP("pos", 202, DU_SCRIPT_INT, &duScroll::get_pos, &duScroll::put_pos),
+    DU_PROP("page", 203, DU_SCRIPT_INT, &duScroll::get_page, &duScroll::put_page),
+    DU_PROP("arrowheight", 204, DU_SCRIPT_INT, &duScroll::get_arrowheight, &duScroll::put_arrowheight),
+    DU_PROP("vert", 205, DU_SCRIPT_BOOL, &duScroll::get_vert, &duScroll::put_vert),
+    DU_PROP("step", 206, DU_SCRIPT_INT, &duScroll::get_step, &duScroll::put_step),
+    DU_PROP("upstyle", 207, DU_SCRIPT_STRING, &duScroll::get_upstyle, &duScroll::put_upstyle),
+    DU_PROP("downstyle", 208, DU_SCRIPT_STRING, &duScroll::get_downstyle, &duScroll::put_downstyle),
+    DU_PROP("thumbstyle", 209, DU_SCRIPT_STRING, &duScroll::get_thumbstyle, &duScroll::put_thumbstyle),
+    DU_END};
+const duDispTable kScrollTable = {ControlTable, kScrollRows};
+
+const duDispRow kSliderRows[] = {
+    DU_PROP("pos", 200, DU_SCRIPT_INT, &duSlider::get_pos, &duSlider::put_pos),
+    DU_PROP("maxpos", 201, DU_SCRIPT_INT, &duSlider::get_maxpos, &duSlider::put_maxpos),
+    DU_PROP("thumbwidth", 202, DU_SCRIPT_INT, &duSlider::get_thumbwidth, &duSlider::put_thumbwidth),
+    DU_PROP("thumbheight", 203, DU_SCRIPT_INT, &duSlider::get_thumbheight, &duSlider::put_thumbheight),
+    DU_PROP("vert", 204, DU_SCRIPT_BOOL, &duSlider::get_vert, &duSlider::put_vert),
+    DU_PROP("forestyle", 205, DU_SCRIPT_STRING, &duSlider::get_forestyle, &duSlider::put_forestyle),
+    DU_PROP("thumbstyle", 206, DU_SCRIPT_STRING, &duSlider::get_thumbstyle, &duSlider::put_thumbstyle),
+    DU_END};
+const duDispTable kSliderTable = {ControlTable, kSliderRows};
+
 }  // namespace
 
 const duDispTable* duIDispatchImpl::GetDispTable() const { return &kDispatchImplTable; }
@@ -313,3 +339,5 @@ const duDispTable* duRadio::GetDispTable() const { return &kRadioTable; }
 const duDispTable* duProgress::GetDispTable() const { return &kProgressTable; }
 const duDispTable* duLayout::GetDispTable() const { return &kLayoutTable; }
 const duDispTable* duGroupPanel::GetDispTable() const { return &kGroupPanelTable; }
+const duDispTable* duScroll::GetDispTable() const { return &kScrollTable; }
+const duDispTable* duSlider::GetDispTable() const { return &kSliderTable; }
