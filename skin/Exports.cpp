@@ -6,6 +6,7 @@
 
 #include "skin/Buttons.h"
 #include "skin/Containers.h"
+#include "skin/ListBox.h"
 #include "skin/Resources.h"
 #include "skin/ScrollBar.h"
 #include "skin/Window.h"
@@ -79,6 +80,9 @@ __attribute__((noinline)) duPlugin* CreateBuiltIn(const char* type) {
       {"grouppanel", []() -> duPlugin* { return new duGroupPanel; }},
       {"scrollbar", []() -> duPlugin* { return new duScroll; }},
       {"slider", []() -> duPlugin* { return new duSlider; }},
+      {"listbox", []() -> duPlugin* { return new duListBox; }},
+      {"listboxex", []() -> duPlugin* { return new duListBoxEx; }},
+      {"impanelnode", []() -> duPlugin* { return new duIMPanelNode; }},
   };
   for (const Maker& m : kMakers)
     if (std::strcmp(type, m.type) == 0) return m.make();

@@ -5,6 +5,7 @@
 // object registered under a second handle) are left out.
 #include "skin/Buttons.h"
 #include "skin/Containers.h"
+#include "skin/ListBox.h"
 #include "skin/Resources.h"
 #include "skin/ScriptTable.h"
 #include "skin/ScrollBar.h"
@@ -316,6 +317,60 @@ const duDispRow kSliderRows[] = {
     DU_END};
 const duDispTable kSliderTable = {ControlTable, kSliderRows};
 
+// The script gives the list box's Resize a number, as every control's.
+void ListBoxResize(duListBox* p, int) { p->Resize(nullptr); }
+
+const duDispRow kListBoxRows[] = {
+    DU_METHOD("GetVertScrollBar", 200, O, u"", &duListBox::GetVertScrollBar),
+    DU_METHOD("InsertItem", 201, I, DU_T_INT DU_T_STRING, &duListBox::InsertItem),
+    DU_METHOD("RemoveAt", 202, B, DU_T_INT DU_T_INT, &duListBox::RemoveAt),
+    DU_METHOD("RemoveAll", 203, N, DU_T_INT DU_T_INT, &duListBox::RemoveAll),
+    DU_METHOD("GetItemHeight", 204, I, DU_T_INT, &duListBox::GetItemHeight),
+    DU_METHOD("SetItemHeight", 205, N, DU_T_INT DU_T_INT, &duListBox::SetItemHeight),
+    DU_METHOD("GetItemIconX", 206, I, DU_T_INT, &duListBox::GetItemIconX),
+    DU_METHOD("SetItemIconX", 207, N, DU_T_INT DU_T_INT, &duListBox::SetItemIconX),
+    DU_METHOD("GetItemIconY", 208, I, DU_T_INT, &duListBox::GetItemIconY),
+    DU_METHOD("SetItemIconY", 209, N, DU_T_INT DU_T_INT, &duListBox::SetItemIconY),
+    DU_METHOD("GetItemIconWidth", 210, I, DU_T_INT, &duListBox::GetItemIconWidth),
+    DU_METHOD("SetItemIconWidth", 211, N, DU_T_INT DU_T_INT, &duListBox::SetItemIconWidth),
+    DU_METHOD("GetItemIconHeight", 212, I, DU_T_INT, &duListBox::GetItemIconHeight),
+    DU_METHOD("SetItemIconHeight", 213, N, DU_T_INT DU_T_INT, &duListBox::SetItemIconHeight),
+    DU_METHOD("GetItemIcon", 214, I, DU_T_INT, &duListBox::GetItemIcon),
+    DU_METHOD("SetItemIcon", 215, N, DU_T_INT DU_T_INT, &duListBox::SetItemIcon),
+    DU_METHOD("GetItemText", 216, S, DU_T_INT, &duListBox::GetItemText),
+    DU_METHOD("SetItemText", 217, N, DU_T_INT DU_T_STRING, &duListBox::SetItemText),
+    DU_METHOD("GetItemStyle", 218, S, DU_T_INT, &duListBox::GetItemStyle),
+    DU_METHOD("SetItemStyle", 219, N, DU_T_INT DU_T_STRING, &duListBox::SetItemStyle),
+    DU_METHOD("SetHotItem", 220, N, DU_T_INT, &duListBox::SetHotItem),
+    DU_METHOD("VScroll", 221, I, DU_T_INT DU_T_INT, &duListBox::VScroll),
+    DU_METHOD("Resize", kResizeId, N, DU_T_INT, &ListBoxResize),
+    DU_END};
+const duDispTable kListBoxTable = {ControlTable, kListBoxRows};
+
+const duDispRow kListBoxExRows[] = {
+    DU_PROP("itemstyle", 200, DU_SCRIPT_STRING, &duListBoxEx::get_itemstyle, &duListBoxEx::put_itemstyle),
+    DU_METHOD("GetVertScrollBar", 201, O, u"", &duListBoxEx::GetVertScrollBar),
+    DU_METHOD("GetHotItem", 202, O, u"", &duListBoxEx::GetHotItem),
+    DU_METHOD("GetSelItem", 203, O, u"", &duListBoxEx::GetSelItem),
+    DU_METHOD("GetPressItem", 204, O, u"", &duListBoxEx::GetPressItem),
+    DU_METHOD("RefreshPane", 205, N, u"", &duListBoxEx::RefreshPane),
+    DU_METHOD("SetHotItem", 206, N, DU_T_OBJECT, &duListBoxEx::SetHotItem),
+    DU_METHOD("SetSelItem", 207, N, DU_T_OBJECT, &duListBoxEx::SetSelItem),
+    DU_METHOD("SetPressItem", 208, N, DU_T_OBJECT, &duListBoxEx::SetPressItem),
+    DU_END};
+const duDispTable kListBoxExTable = {ControlTable, kListBoxExRows};
+
+const duDispRow kPanelNodeRows[] = {
+    DU_METHOD("GetItemCount", 200, I, u"", &duIMPanelNode::GetItemCount),
+    DU_METHOD("AppendItem", 201, B, DU_T_OBJECT, &duIMPanelNode::AppendItem),
+    DU_METHOD("GetItem", 202, O, DU_T_INT,
+              static_cast<duPlugin* (duIMPanelNode::*)(int) const>(&duIMPanelNode::GetItem)),
+    DU_METHOD("RemoveItem", 203, B, DU_T_STRING, &duIMPanelNode::RemoveItem),
+    DU_METHOD("Expand", 204, N, DU_T_BOOL, &duIMPanelNode::Expand),
+    DU_METHOD("IsExpand", 205, B, u"", &duIMPanelNode::IsExpand),
+    DU_END};
+const duDispTable kPanelNodeTable = {ControlTable, kPanelNodeRows};
+
 }  // namespace
 
 const duDispTable* duIDispatchImpl::GetDispTable() const { return &kDispatchImplTable; }
@@ -341,3 +396,6 @@ const duDispTable* duLayout::GetDispTable() const { return &kLayoutTable; }
 const duDispTable* duGroupPanel::GetDispTable() const { return &kGroupPanelTable; }
 const duDispTable* duScroll::GetDispTable() const { return &kScrollTable; }
 const duDispTable* duSlider::GetDispTable() const { return &kSliderTable; }
+const duDispTable* duListBox::GetDispTable() const { return &kListBoxTable; }
+const duDispTable* duListBoxEx::GetDispTable() const { return &kListBoxExTable; }
+const duDispTable* duIMPanelNode::GetDispTable() const { return &kPanelNodeTable; }

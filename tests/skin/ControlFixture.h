@@ -37,9 +37,15 @@ inline std::vector<Heard>& HostHeard() {
   return heard;
 }
 
+// Every event id the host was told of, the common ones too.
+inline std::vector<std::intptr_t>& HostIds() {
+  static std::vector<std::intptr_t> ids;
+  return ids;
+}
+
 // What the host does when it hears a control event.
-inline std::function<void(duPlugin* source)>& HostAction() {
-  static std::function<void(duPlugin*)> action;
+inline std::function<void(duPlugin* source, const Heard& heard)>& HostAction() {
+  static std::function<void(duPlugin*, const Heard&)> action;
   return action;
 }
 
@@ -47,9 +53,10 @@ inline LRESULT ControlHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   if (msg == qm::kWmSkinNotify) {
     auto* src = reinterpret_cast<duPlugin*>(wParam);
     auto* rec = reinterpret_cast<duNotifyRecord*>(lParam);
+    HostIds().push_back(rec->id);
     if (rec->id >= 0xF00) return 0;
     HostHeard().push_back({src ? src->get_name() : "", rec->id, rec->first, rec->second});
-    if (auto fn = HostAction()) fn(src);
+    if (auto fn = HostAction()) fn(src, HostHeard().back());
     return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -60,6 +67,7 @@ class ControlTest : public SkinTest {
   void SetUp() override {
     SkinTest::SetUp();
     HostHeard().clear();
+    HostIds().clear();
     HostAction() = nullptr;
     static bool registered = false;
     if (!registered) {

@@ -118,7 +118,7 @@ TEST_F(Buttons, AControlRemovedByItsClickHandlerIsLeftAlone) {
   for (const char* name : {"b", "c", "r"}) {
     duWindow* w = Open(kButtons);
     ASSERT_NE(w, nullptr);
-    HostAction() = [w](duPlugin* source) { w->RemovePlugin(source->get_name()); };
+    HostAction() = [w](duPlugin* source, const Heard&) { w->RemovePlugin(source->get_name()); };
     Play(
         *this, w, Find(name), "idu", [&](UINT m, int x, int y) { return Mouse(m, x, y); }, [&](UINT k) { Key(k); });
     EXPECT_EQ(w->FindPlugin(name), nullptr) << name;
@@ -128,7 +128,7 @@ TEST_F(Buttons, AControlRemovedByItsClickHandlerIsLeftAlone) {
   }
   duWindow* w = Open(kButtons);
   ASSERT_NE(w, nullptr);
-  HostAction() = [w](duPlugin* source) { w->RemovePlugin(source->get_name()); };
+  HostAction() = [w](duPlugin* source, const Heard&) { w->RemovePlugin(source->get_name()); };
   w->SetFocusPlugin(Find("c"));
   Key(VK_SPACE);
   EXPECT_EQ(w->FindPlugin("c"), nullptr);
@@ -437,7 +437,7 @@ TEST_F(Containers, AGroupPanelFoldsByItsHead) {
   g->put_expand(TRUE);
   EXPECT_EQ(g->get_height(), 70);
   // A handler that removes the panel.
-  HostAction() = [w](duPlugin* source) { w->RemovePlugin(source->get_name()); };
+  HostAction() = [w](duPlugin* source, const Heard&) { w->RemovePlugin(source->get_name()); };
   click(50, 15);
   EXPECT_EQ(w->FindPlugin("g"), nullptr);
 }

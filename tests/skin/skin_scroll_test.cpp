@@ -213,7 +213,7 @@ TEST_F(ScrollBar, ABarRemovedByItsEventHandlerIsLeftAlone) {
   for (int y : {95, 50, 15}) {
     duScroll* s = OpenBar(100, 20, 0);
     ASSERT_NE(s, nullptr);
-    HostAction() = [this](duPlugin* source) { m_window->RemovePlugin(source->get_name()); };
+    HostAction() = [this](duPlugin* source, const Heard&) { m_window->RemovePlugin(source->get_name()); };
     Press(y);
     EXPECT_EQ(m_window->FindPlugin("s"), nullptr) << y;
     Mouse(WM_MOUSEMOVE, 20, 60);
