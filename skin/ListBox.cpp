@@ -32,35 +32,6 @@ RECT RectOf(const duPlugin* p) {
   return r;
 }
 
-// Draws through an off-screen copy of `whole` (client coordinates) and
-// copies back only `keep`, so that nothing lands outside it.
-template <typename Draw>
-void DrawClipped(HDC dc, const RECT& whole, const RECT& keep, Draw draw) {
-  int w = whole.right - whole.left, h = whole.bottom - whole.top;
-  if (w <= 0 || h <= 0 || w > qm::kMaxImageSide || h > qm::kMaxImageSide) return;
-  if (keep.right <= keep.left || keep.bottom <= keep.top) return;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bmp || !bits) {
-    if (bmp) DeleteObject(bmp);
-    return;
-  }
-  HDC copy = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(copy, bmp);
-  BitBlt(copy, 0, 0, w, h, dc, whole.left, whole.top, SRCCOPY);
-  SetViewportOrgEx(copy, -whole.left, -whole.top, nullptr);
-  draw(copy, &whole, static_cast<std::uint8_t*>(bits));
-  SetViewportOrgEx(copy, 0, 0, nullptr);
-  BitBlt(dc, keep.left, keep.top, keep.right - keep.left, keep.bottom - keep.top, copy, keep.left - whole.left,
-         keep.top - whole.top, SRCCOPY);
-  SelectObject(copy, old);
-  DeleteDC(copy);
-  DeleteObject(bmp);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -307,7 +278,7 @@ void duListBox::DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) {
   RECT inner{r.left + m_borderSize, r.top + m_borderSize, r.right - m_borderSize, r.bottom - m_borderSize};
   duPlugin* bar = m_scroll.get();
   int right = inner.right - (bar && bar->get_visible() ? bar->get_width() : 0);
-  DrawClipped(dc, r, inner, [&](HDC copy, const RECT* whole, std::uint8_t* copyBits) {
+  duDrawThroughCopy(dc, r, inner, [&](HDC copy, const RECT* whole, std::uint8_t* copyBits) {
     int top = inner.top;
     int last = std::min(m_last, GetItemCount() - 1);
     for (int i = m_first; i <= last; ++i) {
@@ -516,7 +487,7 @@ void duListBoxEx::DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) {
       continue;
     }
     RECT keep{cr.left, std::max(cr.top, r.top), cr.right, std::min(cr.bottom, r.bottom)};
-    DrawClipped(dc, cr, keep, [&](HDC copy, const RECT* whole, std::uint8_t* copyBits) {
+    duDrawThroughCopy(dc, cr, keep, [&](HDC copy, const RECT* whole, std::uint8_t* copyBits) {
       itemGroup->Draw(copy, whole, copyBits, &cr, state, c->get_text());
     });
   }

@@ -670,6 +670,34 @@ LRESULT duWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   return passOn();
 }
 
+void duDrawThroughCopy(HDC dc, const RECT& whole, const RECT& keep,
+                       const std::function<void(HDC copy, const RECT* area, std::uint8_t* bits)>& draw) {
+  int w = whole.right - whole.left, h = whole.bottom - whole.top;
+  if (keep.right <= keep.left || keep.bottom <= keep.top) return;
+  if (w <= 0 || h <= 0 || w > qm::kMaxImageSide || h > qm::kMaxImageSide) return;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bmp || !bits) {
+    if (bmp) DeleteObject(bmp);
+    return;
+  }
+  HDC copy = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(copy, bmp);
+  // The copy's pixels start as what lies beneath.
+  BitBlt(copy, 0, 0, w, h, dc, whole.left, whole.top, SRCCOPY);
+  SetViewportOrgEx(copy, -whole.left, -whole.top, nullptr);
+  draw(copy, &whole, static_cast<std::uint8_t*>(bits));
+  SetViewportOrgEx(copy, 0, 0, nullptr);
+  BitBlt(dc, keep.left, keep.top, keep.right - keep.left, keep.bottom - keep.top, copy, keep.left - whole.left,
+         keep.top - whole.top, SRCCOPY);
+  SelectObject(copy, old);
+  DeleteDC(copy);
+  DeleteObject(bmp);
+}
+
 void duWindow::DrawPlugin(duPlugin* p, HDC bufferDc, std::uint8_t* bits, int width, int height) {
   RECT r;
   p->GetRect(&r);
@@ -678,31 +706,8 @@ void duWindow::DrawPlugin(duPlugin* p, HDC bufferDc, std::uint8_t* bits, int wid
     p->DrawObject(bufferDc, &whole, bits);
     return;
   }
-  RECT vis = ClipToAncestors(r, p);
-  if (vis.right <= vis.left || vis.bottom <= vis.top) return;
-  int cw = r.right - r.left, ch = r.bottom - r.top;
-  if (cw <= 0 || ch <= 0 || cw > qm::kMaxImageSide || ch > qm::kMaxImageSide) return;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biWidth = cw;
-  bi.bmiHeader.biHeight = ch;
-  void* cbits = nullptr;
-  HBITMAP bmp = CreateDIBSection(bufferDc, &bi, DIB_RGB_COLORS, &cbits, nullptr, 0);
-  if (!bmp || !cbits) {
-    if (bmp) DeleteObject(bmp);
-    return;
-  }
-  HDC cdc = CreateCompatibleDC(bufferDc);
-  HGDIOBJ old = SelectObject(cdc, bmp);
-  // The control's pixels start as what lies beneath it.
-  BitBlt(cdc, 0, 0, cw, ch, bufferDc, r.left, r.top, SRCCOPY);
-  SetViewportOrgEx(cdc, -r.left, -r.top, nullptr);
-  p->DrawObject(cdc, &r, static_cast<std::uint8_t*>(cbits));
-  SetViewportOrgEx(cdc, 0, 0, nullptr);
-  BitBlt(bufferDc, vis.left, vis.top, vis.right - vis.left, vis.bottom - vis.top, cdc, vis.left - r.left,
-         vis.top - r.top, SRCCOPY);
-  SelectObject(cdc, old);
-  DeleteDC(cdc);
-  DeleteObject(bmp);
+  duDrawThroughCopy(bufferDc, r, ClipToAncestors(r, p),
+                    [p](HDC copy, const RECT* area, std::uint8_t* copyBits) { p->DrawObject(copy, area, copyBits); });
 }
 
 void duWindow::PaintWindow(HDC dc) {

@@ -3,6 +3,7 @@
 // it keeps the tree's controls in a z-ordered list, replaces the host's
 // window procedure, routes mouse, keyboard, timer, sizing and paint messages
 // to the controls and paints them all into one off-screen buffer.
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -116,6 +117,12 @@ class duWindow : public duPlugin {
 // The procedure every attached host gets: the attached window's WindowProc,
 // or the default procedure for a handle without one.
 LRESULT SkinWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Draws through an off-screen copy of `whole` (client coordinates; the copy
+// starts as what lies beneath) and copies back only `keep`, so that nothing
+// lands outside it.
+void duDrawThroughCopy(HDC dc, const RECT& whole, const RECT& keep,
+                       const std::function<void(HDC copy, const RECT* area, std::uint8_t* bits)>& draw);
 
 // Keeps a window marked busy for a scope.
 class duWindowBusy {
