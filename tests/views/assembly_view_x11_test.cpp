@@ -436,3 +436,47 @@ TEST_F(AssemblyViewTest, HoverNamesThePartUnderThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssemblyViewTest, ClickPlacesThePendingElementAndRightClickTakesItOff) {
+  Make(m_view);
+  g_pGlobalInfor->m_animInAssembly = false;
+  for (const KVT::LibraryPart* lib : Model().m_libraryParts)
+    Frame().SetElement(lib->m_id, static_cast<int>(Model().CollectPartsByLibraryId(lib->m_id).size()));
+  KVT::ModelPart* part = nullptr;
+  for (KVT::ModelPart* p : Model().m_parts)
+    if (!part && Model().CanAssembleNow(p)) part = p;
+  ASSERT_NE(part, nullptr);
+  const std::string element = part->m_libraryPart->m_id;
+  Model().MarkCandidates(element);
+  Model().ShowCandidates(true);
+  m_view.ViewAxonometric();
+  Model().ShowCandidates(false);
+  // A point of the view where the candidate lies.
+  POINT at{-1, -1};
+  for (int y = 10; y < 240 && at.x < 0; y += 6)
+    for (int x = 10; x < 320 && at.x < 0; x += 6)
+      if (Model().PickAt(m_view.View(), x, y) == part->m_refShape) at = POINT{x, y};
+  ASSERT_GE(at.x, 0) << "the candidate lies under no point";
+
+  m_view.SetPendingPartName(element);
+  Send(m_view, WM_LBUTTONDOWN, MK_LBUTTON, at.x, at.y);
+  Send(m_view, WM_LBUTTONUP, 0, at.x, at.y);
+  EXPECT_EQ(part->ASSEMBLED, 1) << (Frame().calls.empty() ? "" : Frame().calls.back().text);
+
+  // The first placement fits the view (and a flight may follow): the part's
+  // point is looked up again.
+  RunFlight(m_view);
+  at = POINT{-1, -1};
+  for (int y = 10; y < 240 && at.x < 0; y += 6)
+    for (int x = 10; x < 320 && at.x < 0; x += 6)
+      if (Model().PickObject(m_view.View(), x, y, false) == part) at = POINT{x, y};
+  ASSERT_GE(at.x, 0) << "the placed part lies under no point";
+  m_view.SetPendingPartName("");
+  Send(m_view, WM_RBUTTONDOWN, MK_RBUTTON, at.x, at.y);
+  Send(m_view, WM_RBUTTONUP, 0, at.x, at.y);
+  EXPECT_EQ(part->ASSEMBLED, 0) << (Frame().calls.empty() ? "" : Frame().calls.back().text);
+}
+
+}  // namespace
