@@ -356,7 +356,8 @@ TEST(ExamFiles, AbsurdCountsAndLengths) {
   const std::size_t countAt = 4 + (4 + 2) + (4 + 6) + (4 + 7) + (4 + 8) + 16 + 4 + 4 + 8 + 8 + 4;
   for (std::int32_t count : {0x7FFFFFFF, -1, 5}) {
     CExamState exam;
-    ByteReader in(Patched(body.Data(), countAt, count));
+    const std::string patched = Patched(body.Data(), countAt, count);
+    ByteReader in(patched);
     EXPECT_FALSE(exam.ReadPaperBody(in)) << count;
   }
 }

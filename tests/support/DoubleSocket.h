@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace qmtest {
 
@@ -48,6 +49,32 @@ class Listener {
  private:
   int m_fd = -1;
   int m_port = 0;
+};
+
+// The serving thread of a test server. It runs until the object is
+// destroyed; the stop descriptor becomes readable then, ending every wait
+// that watches it. Declared as the server's last member, it stops before the
+// rest of the server goes.
+class ServingThread {
+ public:
+  template <class F>
+  void Start(F serve) {
+    if (::pipe(m_stop) == 0) m_thread = std::thread(std::move(serve));
+  }
+  ~ServingThread() {
+    if (m_thread.joinable()) {
+      char byte = 0;
+      [[maybe_unused]] auto n = ::write(m_stop[1], &byte, 1);
+      m_thread.join();
+    }
+    for (int fd : m_stop)
+      if (fd >= 0) ::close(fd);
+  }
+  int StopFd() const { return m_stop[0]; }
+
+ private:
+  int m_stop[2] = {-1, -1};
+  std::thread m_thread;
 };
 
 // Waits up to the time-out on poll for readability of fd or of the stop pipe;

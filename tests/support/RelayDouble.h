@@ -35,14 +35,7 @@ class RelayDouble {
 
   explicit RelayDouble(const char* portVariable = nullptr, int pingIntervalMs = 5000)
       : m_listener(portVariable), m_pingMs(pingIntervalMs) {
-    if (::pipe(m_stop) == 0) m_thread = std::thread([this] { Serve(); });
-  }
-  ~RelayDouble() {
-    char byte = 0;
-    [[maybe_unused]] auto n = ::write(m_stop[1], &byte, 1);
-    if (m_thread.joinable()) m_thread.join();
-    ::close(m_stop[0]);
-    ::close(m_stop[1]);
+    m_serving.Start([this] { Serve(); });
   }
 
   int Port() const { return m_listener.Port(); }
@@ -54,6 +47,9 @@ class RelayDouble {
   // Stop answering pings from the client's side: the double stops counting
   // pongs, so the next ping finds none and the client is dropped.
   void IgnorePongs(bool ignore) { m_ignorePongs = ignore; }
+  // In the silent mode: accept the connect request held so far.
+  void ReleaseHeld() { m_release = true; }
+  bool Holding() const { return m_holding; }
 
   bool SendRaw(const std::string& bytes) {
     std::lock_guard lock(m_writeMutex);
@@ -109,7 +105,7 @@ class RelayDouble {
   }
 
   void Serve() {
-    while (WaitReadable(m_listener.Fd(), m_stop[0], -1)) {
+    while (WaitReadable(m_listener.Fd(), m_serving.StopFd(), -1)) {
       int fd = ::accept4(m_listener.Fd(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) continue;
       {
@@ -155,7 +151,11 @@ class RelayDouble {
       mode = m_mode;
       reason = m_denyReason;
     }
-    if (mode == Mode::Silent) return true;
+    if (mode == Mode::Silent) {
+      m_holding = true;
+      Notify();
+      return true;
+    }
     if (m.body.substr(1) != kRevision) {
       SendRaw(EncodeConnectResponse(false, 0, "unsupported revision"));
       return false;
@@ -179,6 +179,14 @@ class RelayDouble {
     char buffer[16384];
     for (;;) {
       auto now = std::chrono::steady_clock::now();
+      if (m_holding && m_release) {
+        m_holding = false;
+        accepted = true;
+        ++m_accepted;
+        SendRaw(EncodeConnectResponse(true, 7, "welcome"));
+        Notify();
+        nextPing = now + std::chrono::milliseconds(m_pingMs);
+      }
       if (accepted && now >= nextPing) {
         if (!pongSinceLastPing) {
           m_dropped = true;
@@ -194,8 +202,8 @@ class RelayDouble {
       }
       const int wait =
           accepted ? int(std::chrono::duration_cast<std::chrono::milliseconds>(nextPing - now).count()) + 1 : 100;
-      if (!WaitReadable(fd, m_stop[0], wait)) {
-        pollfd stop{m_stop[0], POLLIN, 0};
+      if (!WaitReadable(fd, m_serving.StopFd(), wait)) {
+        pollfd stop{m_serving.StopFd(), POLLIN, 0};
         if (::poll(&stop, 1, 0) > 0) return;
         continue;
       }
@@ -226,8 +234,6 @@ class RelayDouble {
 
   Listener m_listener;
   int m_pingMs;
-  int m_stop[2] = {-1, -1};
-  std::thread m_thread;
   std::mutex m_mutex;
   std::condition_variable m_cv;
   std::mutex m_writeMutex;
@@ -241,6 +247,9 @@ class RelayDouble {
   std::atomic<int> m_openingByte{-1};
   std::atomic<bool> m_dropped{false};
   std::atomic<bool> m_ignorePongs{false};
+  std::atomic<bool> m_holding{false};
+  std::atomic<bool> m_release{false};
+  ServingThread m_serving;  // last: stops first
 };
 
 }  // namespace qmtest

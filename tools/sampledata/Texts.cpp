@@ -237,6 +237,17 @@ std::vector<InterfaceText> InterfaceTexts() {
       {"ToolObject",
        "ERR1",
        {"The shape of the tool %s cannot be loaded from %s.", "无法载入工具%s的形状（%s）。"}},  // NAME, FILE
+
+      // Classroom network mode. LOGIN and LOGOUT are sent to the classroom
+      // server, followed by a blank and the product word.
+      {"APPMSG",
+       "TRYCONSERVER",
+       {"The classroom server cannot be reached. Try again?", "无法连接教室服务器。要重试吗？"}},
+      {"APPMSG", "LOGIN", {"Logged in:", "已登录："}},
+      {"APPMSG", "LOGOUT", {"Logged out:", "已退出："}},
+      {"APPMSG",
+       "NETWORKVERSION",
+       {"Exercises and tests are available in the network version only.", "练习和考试仅在网络版中提供。"}},
   };
 }
 
