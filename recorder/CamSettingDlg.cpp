@@ -1,0 +1,105 @@
+#include "recorder/CamSettingDlg.h"
+
+#include <algorithm>
+
+#include "core/GlobalInfor.h"
+#include "core/LanguageTexts.h"
+#include "platform/Format.h"
+#include "platform/ui/ControlsApi.h"
+#include "recorder/RegionWnd.h"
+
+namespace recorder {
+
+namespace {
+
+constexpr const char* kSection = "CAMSETTINGDLG";
+
+// One side's check: at least the minimum, at most the smaller of the screen
+// and the settings' maximum.
+std::optional<std::string> CheckSide(int value, int screen, const char* side) {
+  if (value < kMinRecordSize) return qm::FormatText("The %s must be at least %d", side, kMinRecordSize);
+  if (value > screen) return qm::FormatText("The %s must be smaller than the screen %s (%d)", side, side, screen);
+  if (value > kMaxRecordSize) return qm::FormatText("The %s must be at most %d", side, kMaxRecordSize);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckRecordSize(int width, int height, int screenWidth, int screenHeight) {
+  if (auto e = CheckSide(width, screenWidth, "width")) return e;
+  return CheckSide(height, screenHeight, "height");
+}
+
+BEGIN_MESSAGE_MAP(CKtCamSettingDlg, CDialog)
+ON_BN_CLICKED(409, OnPickRegion)
+ON_MESSAGE(kRegionPickedMsg, OnRegionPicked)
+END_MESSAGE_MAP()
+
+CKtCamSettingDlg::CKtCamSettingDlg(RecorderState& state, CGlobalInfor& settings, CRegionWnd& region, CWnd* parent)
+    : CDialog(IDD, parent),
+      m_width(state.fixedWidth),
+      m_height(state.fixedHeight),
+      m_playAfterSave(state.playAfterSave ? BST_CHECKED : BST_UNCHECKED),
+      m_flash(state.flash ? BST_CHECKED : BST_UNCHECKED),
+      state_(state),
+      settings_(settings),
+      region_(region) {}
+
+void CKtCamSettingDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 406, m_width);
+  DDX_Text(dx, 407, m_height);
+  DDX_Check(dx, 408, m_playAfterSave);
+  DDX_Check(dx, 410, m_flash);
+}
+
+BOOL CKtCamSettingDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(g_langText.GetValueNoMark(kSection, "TITLE").c_str());
+  for (const auto& [id, key] : {std::pair{411, "IDC_RECPARAM_STATIC"},
+                                {412, "IDC_RECPARAM_WIDTH_STATIC"},
+                                {413, "IDC_RECPARAM_HEIGHT_STATIC"},
+                                {409, "IDC_VSCAP_RECT_SEL"},
+                                {408, "IDC_VSCAP_PLAY_AVI"},
+                                {410, "IDC_VSCAP_FLASH_RECT"}})
+    SetDlgItemText(id, g_langText.GetValueNoMark(kSection, key).c_str());
+  SetDlgItemText(IDOK, g_langText.GetValueNoMark("APPMSG", "IDOK").c_str());
+  SetDlgItemText(IDCANCEL, g_langText.GetValueNoMark("APPMSG", "IDCANCEL").c_str());
+  return TRUE;
+}
+
+void CKtCamSettingDlg::OnPickRegion() {
+  state_.captureMode = CaptureMode::Region;
+  region_.ShowOverScreen();
+  state_.pickRequested = true;
+  state_.pickRequester = GetSafeHwnd();
+}
+
+LRESULT CKtCamSettingDlg::OnRegionPicked(WPARAM, LPARAM) {
+  const RECT& r = state_.recordRect;
+  m_width = r.right - r.left + 1;
+  m_height = r.bottom - r.top + 1;
+  // Only the size changes: the check boxes keep what the trainee set.
+  SetDlgItemText(406, std::to_string(m_width).c_str());
+  SetDlgItemText(407, std::to_string(m_height).c_str());
+  return 0;
+}
+
+void CKtCamSettingDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  RefreshScreenSize(state_);
+  if (auto problem = CheckRecordSize(m_width, m_height, state_.screenWidth, state_.screenHeight)) {
+    MessageBox(problem->c_str(), "Note", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  state_.fixedWidth = m_width;
+  state_.fixedHeight = m_height;
+  state_.playAfterSave = m_playAfterSave == BST_CHECKED;
+  state_.flash = m_flash == BST_CHECKED;
+  settings_.m_camWidth = m_width;
+  settings_.m_camHeight = m_height;
+  settings_.m_camPlayFile = state_.playAfterSave ? 1 : 0;
+  settings_.m_camFlashRect = state_.flash ? 1 : 0;
+  EndDialog(IDOK);
+}
+
+}  // namespace recorder

@@ -1,0 +1,49 @@
+#pragma once
+// The recording settings dialog: the fixed-size rectangle's width and
+// height, play after save and flash while recording. Its pick button lets
+// the trainee drag a region whose size becomes the width and height. OK
+// checks the size against the screen and the settings' range and stores the
+// values in the recorder state and in the settings (section CAM).
+#include <optional>
+#include <string>
+
+#include "platform/ui/Dialog.h"
+#include "recorder/RecorderState.h"
+
+class CGlobalInfor;
+
+namespace recorder {
+
+class CRegionWnd;
+
+constexpr int kMinRecordSize = 2;
+constexpr int kMaxRecordSize = 2000;
+
+// Why a recording size cannot be taken, checked in order (width first), or
+// nothing when it can.
+std::optional<std::string> CheckRecordSize(int width, int height, int screenWidth, int screenHeight);
+
+class CKtCamSettingDlg : public CDialog {
+ public:
+  static constexpr UINT IDD = 404;
+  CKtCamSettingDlg(RecorderState& state, CGlobalInfor& settings, CRegionWnd& region, CWnd* parent);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnPickRegion();
+  LRESULT OnRegionPicked(WPARAM wParam, LPARAM lParam);
+
+  int m_width = 0;
+  int m_height = 0;
+  int m_playAfterSave = 0;
+  int m_flash = 0;
+
+ private:
+  RecorderState& state_;
+  CGlobalInfor& settings_;
+  CRegionWnd& region_;
+  DECLARE_MESSAGE_MAP()
+};
+
+}  // namespace recorder
