@@ -79,9 +79,61 @@ bool CAssemblyOpenglView::Create(HWND parent, const RECT& rect, CAssemblyDoc* do
   m_progress.m_min = 0;
   m_progress.m_max = 100;
   SetExtraOverlay([this](const qm::OverlayPass& pass) { DrawBars(pass); });
+  if (m_procedureList.Create(nullptr)) {
+    m_procedureList.SetCallback([this](int index) { OnProcedureSelected(index); });
+    PlaceProcedureList();
+  }
   LayoutBars();
   UpdateStepProgress(false);
   return true;
+}
+
+void CAssemblyOpenglView::Destroy() {
+  if (m_procedureList.GetSafeHwnd()) m_procedureList.DestroyWindow();
+  CAssemblyView::Destroy();
+}
+
+void CAssemblyOpenglView::PlaceProcedureList() {
+  HWND list = m_procedureList.GetSafeHwnd();
+  if (!list || !m_hWnd) return;
+  RECT view, own;
+  GetWindowRect(m_hWnd, &view);
+  GetWindowRect(list, &own);
+  const int w = own.right - own.left, h = own.bottom - own.top;
+  SetWindowPos(list, nullptr, view.right - 2 - w, view.bottom - 2 - h, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CAssemblyOpenglView::ShowProcedureList(bool automatic) {
+  HWND list = m_procedureList.GetSafeHwnd();
+  if (!list || !Doc()) return;
+  const AssemblyModel& model = Doc()->m_model;
+  if (!automatic || model.m_procedures.size() < 2) {
+    ShowWindow(list, SW_HIDE);
+    return;
+  }
+  std::vector<std::string> names;
+  for (const AssemblyProcedure& p : model.m_procedures) names.push_back(p.name);
+  m_procedureList.SetItems(names);
+  EnableWindow(list, TRUE);
+  PlaceProcedureList();
+  ShowWindow(list, SW_SHOWNOACTIVATE);
+  m_procedureList.SetSelection(model.m_currentProcedureIndex);
+}
+
+void CAssemblyOpenglView::OnProcedureSelected(int index) {
+  if (!AutoMode() || !Doc()) return;
+  AssemblyModel& model = Doc()->m_model;
+  if (IsAnimationTimerRunning(qm::kTimerPlayback)) {
+    m_procedureList.SetSelection(model.m_currentProcedureIndex);
+    return;
+  }
+  if (!model.SelectProcedure(index)) return;
+  if (Disassembly())
+    model.RewindDisassembly();
+  else
+    model.RewindAssembly();
+  UpdateStepProgress(true);
 }
 
 bool CAssemblyOpenglView::PracticePage() { return !(g_pGlobalInfor && g_pGlobalInfor->m_explodedView); }
@@ -279,6 +331,7 @@ bool CAssemblyOpenglView::OnBarMessage(UINT msg, WPARAM wParam) {
       if (Doc()) Doc()->m_model.m_playbackState = qm::kPlaybackEnterAuto;
       EnterAutoMode();
       if (g_pGlobalInfor) g_pGlobalInfor->m_autoMode = true;
+      ShowProcedureList(true);
       UpdateStepProgress(true);
       LoadGLMenuTips();
       break;
@@ -287,6 +340,7 @@ bool CAssemblyOpenglView::OnBarMessage(UINT msg, WPARAM wParam) {
       StopAnimationTimer(qm::kTimerPlayback);
       if (AutoMode()) LeaveAutoMode();
       if (g_pGlobalInfor) g_pGlobalInfor->m_autoMode = false;
+      ShowProcedureList(false);
       UpdateStepProgress(true);
       LoadGLMenuTips();
       break;
@@ -394,6 +448,7 @@ LRESULT CAssemblyOpenglView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_SIZE: {
       const LRESULT r = CAssemblyView::WindowProc(msg, wParam, lParam);
       LayoutBars();
+      PlaceProcedureList();
       return r;
     }
     case WM_TIMER: {

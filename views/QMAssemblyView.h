@@ -7,6 +7,7 @@
 #include "views/AssemblyView.h"
 #include "views/GLMenuBar.h"
 #include "views/GLProgressBar.h"
+#include "views/ProcedureList.h"
 
 class CAssemblyOpenglView : public CAssemblyView {
  public:
@@ -46,6 +47,7 @@ class CAssemblyOpenglView : public CAssemblyView {
   static constexpr int kAutoButtons = 15;
 
   bool Create(HWND parent, const RECT& rect, CAssemblyDoc* doc);
+  void Destroy();
 
   void UpdateStepProgress(bool redraw) override;
   // Reads every bar tip again and sets the main window's caption.
@@ -54,6 +56,10 @@ class CAssemblyOpenglView : public CAssemblyView {
   void LeaveAutoMode();
   // Asks whether the work in progress may be given up; true for yes.
   bool ConfirmQuitProcedure();
+  // The procedure list's choice: in automatic mode, while nothing plays,
+  // that procedure becomes current and is rewound.
+  void OnProcedureSelected(int index);
+  const CProcedureListPopup& ProcedureList() const { return m_procedureList; }
   // How the question is answered (the main frame's message box by default).
   void SetQuestionHandler(std::function<bool(const std::string&)> ask) { m_ask = std::move(ask); }
 
@@ -82,11 +88,15 @@ class CAssemblyOpenglView : public CAssemblyView {
   // The bar on the current page beside the operation bar.
   CGLMenuBar& PageBar();
   static bool PracticePage();
+  // The procedure list: its right and bottom edges 2 pixels inside the view's.
+  void PlaceProcedureList();
+  void ShowProcedureList(bool automatic);
 
   CGLMenuBar m_bar1;
   CGLMenuBar m_bar2;
   CGLMenuBar m_bar3;
   CGLProgressBar m_progress;
   bool m_translucent = false;
+  CProcedureListPopup m_procedureList;
   std::function<bool(const std::string&)> m_ask;
 };

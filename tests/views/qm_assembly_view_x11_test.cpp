@@ -192,6 +192,38 @@ TEST_F(OpenglViewTest, BothSampleProceduresPlayThroughTheBarCommands) {
   EXPECT_EQ(m_view.OperationBar().ButtonCount(), CAssemblyOpenglView::kManualButtons);
 }
 
+TEST_F(OpenglViewTest, ProcedureListInAutomaticMode) {
+  const CProcedureListPopup& list = m_view.ProcedureList();
+  ASSERT_NE(list.GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(IsWindowVisible(list.GetSafeHwnd()));
+  ASSERT_EQ(Model().m_procedures.size(), 2u);
+  ClickButton(m_view.ModeBar(), 0);
+  ASSERT_TRUE(IsWindowVisible(list.GetSafeHwnd()));
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetSelection(), Model().m_currentProcedureIndex);
+  RECT view, popup;
+  GetWindowRect(m_view.GetSafeHwnd(), &view);
+  GetWindowRect(list.GetSafeHwnd(), &popup);
+  EXPECT_EQ(popup.right, view.right - 2);
+  EXPECT_EQ(popup.bottom, view.bottom - 2);
+
+  const int current = Model().m_currentProcedureIndex, other = 1 - current;
+  ClickButton(m_view.OperationBar(), 10);  // play
+  ASSERT_TRUE(m_view.IsAnimationTimerRunning(qm::kTimerPlayback));
+  m_view.OnProcedureSelected(other);
+  EXPECT_EQ(Model().m_currentProcedureIndex, current) << "no change while playing";
+  EXPECT_EQ(list.GetSelection(), current);
+  RunPlayback();
+  m_view.OnProcedureSelected(other);
+  EXPECT_EQ(Model().m_currentProcedureIndex, other);
+  int total = 0, played = 0;
+  Model().GetPlaybackProgress(total, played);
+  EXPECT_EQ(played, 0) << "the chosen procedure is rewound";
+
+  ClickButton(m_view.ModeBar(), 0);  // manual mode
+  EXPECT_FALSE(IsWindowVisible(list.GetSafeHwnd()));
+}
+
 TEST_F(OpenglViewTest, PictureOfTheMainViewWithTheGearPump) {
   g_pGlobalInfor->m_disassembly = true;
   Model().RewindDisassembly();
