@@ -1,6 +1,6 @@
-// The sample skin's demo window on the real display: attached, shown and
-// painted through its host's paint messages, and its caption buttons run by
-// the sample skin's script.
+// The sample skin's windows on the real display: attached, shown and
+// painted through their hosts' paint messages, the demo's caption buttons
+// run by the sample skin's script, and a picture of each control layout.
 #include "SkinFixtures.h"
 
 #include <spawn.h>
@@ -9,7 +9,9 @@
 #include <chrono>
 
 #include "platform/win/Gdi.h"
+#include "skin/ListBox.h"
 #include "skin/ScriptHost.h"
+#include "skin/ScrollBar.h"
 
 extern char** environ;
 
@@ -80,17 +82,9 @@ void Click(HWND h, duPlugin* control) {
   SendMessage(h, WM_LBUTTONUP, 0, at);
 }
 
-// Buttons stand in as plain controls until the button class joins the
-// factory: registered first, this factory wins over the skin's.
-BOOL PlainControl(const char*, duPlugin** out) {
-  *out = new duPlugin;
-  return TRUE;
-}
-
 TEST_F(SkinDisplay, TheCaptionButtonsMaximiseRestoreAndMinimise) {
   duSetScriptHostFactory(duMakeJavaScript);
   duWindowManager* m = duWindowManager::Instance();
-  ASSERT_TRUE(m->duAddPlugin("button", PlainControl));
   ASSERT_NE(m->duOpenSkin(SampleArchive().c_str()), nullptr);
   duPlugin* log = m->duCreatePlugin("button");
   ASSERT_TRUE(m->duAddNamedObject("skinLog", log));
@@ -137,6 +131,65 @@ TEST_F(SkinDisplay, TheCaptionButtonsMaximiseRestoreAndMinimise) {
   duWindowManager::DestroyInstance();
   duDestroyPlugin(log);
   ::DestroyWindow(h);
+}
+
+// What a control layout shows once painted: a pixel of a control's state
+// colour, and what the script made.
+TEST_F(SkinDisplay, EachControlLayoutPaintsItsControls) {
+  duSetScriptHostFactory(duMakeJavaScript);
+  duWindowManager* m = duWindowManager::Instance();
+  ASSERT_NE(m->duOpenSkin(SampleArchive().c_str()), nullptr);
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SkinLayoutHost";
+  RegisterClassEx(&wc);
+  struct Pixel {
+    int x, y;
+    COLORREF colour;
+  };
+  const COLORREF blue = RGB(30, 42, 110), fill = RGB(32, 64, 192), white = RGB(255, 255, 255);
+  const struct {
+    const char* layout;
+    std::vector<Pixel> pixels;
+  } cases[] = {
+      {"controls_buttons", {{14, 46, blue}, {14, 86, blue}, {20, 130, white}}},
+      {"controls_simple", {{20, 85, fill}, {100, 85, white}, {6, 20, blue}}},
+      {"controls_scroll", {{20, 110, blue}, {20, 70, white}}},
+      {"controls_lists", {{14, 46, white}}},
+  };
+  for (const auto& c : cases) {
+    HWND h = CreateWindowEx(0, "SkinLayoutHost", c.layout, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                            nullptr, nullptr);
+    ASSERT_TRUE(m->duAttach(h, c.layout)) << c.layout;
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(h) != 0; })) << c.layout;
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+    qm::win::PumpMessages();
+    HDC dc = GetDC(h);
+    for (const Pixel& p : c.pixels) EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour) << c.layout << " " << p.x << "," << p.y;
+    ReleaseDC(h, dc);
+    Screenshot(c.layout);
+    duWindow* w = m->duGetWindow(h);
+    if (std::string(c.layout) == "controls_buttons") {
+      duPlugin* grey = w->FindPlugin("btn_grey");
+      EXPECT_TRUE(grey->get_disable());
+    }
+    if (std::string(c.layout) == "controls_lists") {
+      auto* list = dynamic_cast<duListBox*>(w->FindPlugin("list"));
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->GetItemCount(), 3);
+      auto* bar = dynamic_cast<duScroll*>(list->GetVertScrollBar());
+      ASSERT_NE(bar, nullptr);
+      EXPECT_TRUE(bar->get_visible());
+      EXPECT_EQ(bar->get_page(), 2);
+      auto* node = dynamic_cast<duIMPanelNode*>(w->FindPlugin("node"));
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->GetItemCount(), 2);
+    }
+    m->duDeleteWindow(h);
+    ::DestroyWindow(h);
+  }
+  duWindowManager::DestroyInstance();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // format, regions and style groups.
 #include "SkinFixtures.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "skin/Resources.h"
 #include "skin/Styles.h"
@@ -42,7 +44,7 @@ TEST_F(SkinResources, FontsKeepTheFirstOfANameAndReadTheirAttributes) {
   EXPECT_EQ(p->get_height(), 0);  // missing attributes read as 0, not the defaults
   EXPECT_EQ(p->get_weight(), 0);
   EXPECT_TRUE(p->get_strikeout());  // "TRUE" without regard to case
-  EXPECT_EQ(m_res->duGetResObjCount(DU_RES_FONT), 4);
+  EXPECT_EQ(m_res->duGetResObjCount(DU_RES_FONT), 6);
 }
 
 TEST_F(SkinResources, ImagesOfEveryFormatDecodeExactly) {
@@ -129,6 +131,29 @@ TEST_F(SkinResources, CursorsComeFromTheArchiveWithTheirHotSpot) {
   EXPECT_EQ(none->LoadCursor(""), nullptr);
 }
 
+TEST_F(SkinResources, CursorsLoadWithoutAWritableTemporaryFolder) {
+  // The archive's cursor is decoded from its bytes: a temporary folder
+  // that cannot be written does not lose it.
+  const char* kept = std::getenv("TMPDIR");
+  const std::string saved = kept ? kept : "";
+  setenv("TMPDIR", "/nonexistent/qm-no-temp", 1);
+  duWindowManager::DestroyInstance();
+  duWindowManager* wm = duWindowManager::Instance()->duOpenSkin(SampleArchive().c_str());
+  if (kept)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_NE(wm, nullptr);
+  auto* c = dynamic_cast<duCursor*>(wm->duGetResManager()->duGetResObj("cursor_hand", DU_RES_CURSOR));
+  ASSERT_NE(c, nullptr);
+  EXPECT_STREQ(c->get_value(), "hand.cur");
+  ASSERT_NE(c->get_hCursor(), nullptr);
+  POINT hot{};
+  ASSERT_TRUE(GetCursorHotSpot(c->get_hCursor(), &hot));
+  EXPECT_EQ(hot.x, 5);
+  EXPECT_EQ(hot.y, 2);
+}
+
 TEST_F(SkinResources, RegionsCoverTheirShapes) {
   auto* half = Get<duRgn>("rgn_half", DU_RES_RGN);
   ASSERT_NE(half, nullptr);
@@ -181,7 +206,7 @@ TEST_F(SkinResources, StyleGroupsReadTheirStyles) {
   auto* img = static_cast<duImageStyle*>(Get<duStyleGroup>("style_demo", DU_RES_STYLEGROUP)->GetStyle(0));
   EXPECT_STREQ(img->get_paintmode(), "stretchpartall");
   EXPECT_EQ(img->get_left_part(), 5);
-  EXPECT_EQ(m_res->duGetResObjByIndex(DU_RES_STYLEGROUP, 3), nullptr);
+  EXPECT_EQ(m_res->duGetResObjByIndex(DU_RES_STYLEGROUP, 13), nullptr);
   EXPECT_STREQ(m_res->duGetResObjByIndex(DU_RES_STYLEGROUP, 0)->get_name(), "style_demo");
 }
 

@@ -97,12 +97,16 @@ TEST(SkinViewer, ReportsWhatWillNotOpenOnStandardErrorAndExitsOne) {
   }
 }
 
-TEST(SkinViewer, ShowsALayoutUntilTheTimeIsUp) {
-  ViewerRun run = RunViewer({std::string(QM_TEST_DATA_ROOT) + "/bin/gui.dll", "demo_window", "--quit-after", "50"});
-  ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.exitCode, 0) << run.errors;
-  // The sample skin's script starts without an error.
-  EXPECT_EQ(run.errors.find("RuriveRI.js"), std::string::npos) << run.errors;
+TEST(SkinViewer, ShowsEachLayoutUntilTheTimeIsUp) {
+  for (const char* layout :
+       {"demo_window", "controls_buttons", "controls_simple", "controls_scroll", "controls_lists"}) {
+    ViewerRun run = RunViewer({std::string(QM_TEST_DATA_ROOT) + "/bin/gui.dll", layout, "--quit-after", "50"});
+    ASSERT_TRUE(run.finished) << layout;
+    EXPECT_EQ(run.exitCode, 0) << layout << ": " << run.errors;
+    // The sample skin's script starts and creates the controls without an
+    // error.
+    EXPECT_EQ(run.errors.find("RuriveRI.js"), std::string::npos) << layout << ": " << run.errors;
+  }
 }
 
 TEST(SkinViewer, RunsTheSkinsScriptAndReportsItsErrors) {

@@ -35,11 +35,29 @@ function addCaptionButtons(windowName) {
   };
 }
 
-var layouts = ["demo_window", "plain_window", "layout_window"];
+var layouts = ["demo_window", "plain_window", "layout_window", "controls_buttons", "controls_simple",
+               "controls_scroll", "controls_lists"];
 for (var i = 0; i < layouts.length; i++) addCaptionButtons(layouts[i]);
 
 function layout_window_button1_MouseLUp(button, x, y) {
   winManager.OutputDebugString("button1 clicked at " + x + "," + y);
+}
+
+// The control layouts: a disabled button, three list items, the panel
+// node's members.
+function controls_buttons_btn_grey_OnCreate(button) {
+  button.disable = true;
+}
+
+function controls_lists_list_OnCreate(list) {
+  list.InsertItem(-1, "Apple");
+  list.InsertItem(-1, "Banana");
+  list.InsertItem(-1, "Cherry");
+}
+
+function controls_lists_node_OnCreate(node) {
+  node.AppendItem(node.GetPluginByName("member1"));
+  node.AppendItem(node.GetPluginByName("member2"));
 }
 
 function OnSkinChange(oldResManager) {
