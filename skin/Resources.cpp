@@ -1,14 +1,12 @@
 #include "skin/Resources.h"
 
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
 
 #include "platform/Paths.h"
@@ -443,18 +441,8 @@ bool duCursor::LoadFromXml(TiXmlElement* e) {
   if (!e) return false;
   if (const char* v = e->Attribute("value")) m_value = du::CutText(v);
   std::string bytes = ReadEntry(m_value);
-  if (bytes.empty()) return true;
-  // The cursor is loaded through a temporary file, as from any file path.
-  std::string tmpl = (std::filesystem::temp_directory_path() / "CURXXXXXX").string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return true;
-  bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ::close(fd);
-  std::string keep = m_value;
-  if (written) LoadCursor(tmpl.c_str());
-  // The archive entry stays the cursor's value, not the temporary file.
-  m_value = keep;
-  ::unlink(tmpl.c_str());
+  // The archive entry is decoded as it is; it stays the cursor's value.
+  if (!bytes.empty()) put_hCursor(CreateCursorFromFileBytes(bytes.data(), bytes.size()));
   return true;
 }
 

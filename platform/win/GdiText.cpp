@@ -3,7 +3,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinInternal.h"
@@ -28,6 +30,37 @@ void InstallSubstitutions() {
   });
 }
 
+// The pixel size found for a cell height, kept per face, height and the
+// fields that change the glyphs' extent: the search asks the font database
+// up to a dozen times, and a skin opens with the same few fonts every time.
+class CellSizeCache {
+ public:
+  using Key = std::tuple<QString, int, int, bool, bool>;
+  static Key KeyOf(const QFont& f, int height) {
+    return {f.family(), height, f.weight(), f.italic(), f.styleStrategy() == QFont::NoAntialias};
+  }
+  bool Find(const Key& key, int& px) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_sizes.find(key);
+    if (it == m_sizes.end()) return false;
+    px = it->second;
+    return true;
+  }
+  void Keep(const Key& key, int px) {
+    std::lock_guard lock(m_mutex);
+    m_sizes.emplace(key, px);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::map<Key, int> m_sizes;
+};
+
+CellSizeCache& CellSizes() {
+  static CellSizeCache cache;
+  return cache;
+}
+
 }  // namespace
 
 QFont MakeQFont(const LOGFONT& lf) {
@@ -48,7 +81,13 @@ QFont MakeQFont(const LOGFONT& lf) {
     return f;
   }
   // Cell height: the largest pixel size whose ascent + descent fit.
-  int px = std::max(1, h);
+  const CellSizeCache::Key key = CellSizeCache::KeyOf(f, h);
+  int px = 0;
+  if (CellSizes().Find(key, px)) {
+    f.setPixelSize(px);
+    return f;
+  }
+  px = std::max(1, h);
   f.setPixelSize(px);
   int cell = QFontMetrics(f).ascent() + QFontMetrics(f).descent();
   if (cell > 0) px = std::max(1, (h * px + cell / 2) / cell);
@@ -68,6 +107,7 @@ QFont MakeQFont(const LOGFONT& lf) {
     }
     break;
   }
+  CellSizes().Keep(key, px);
   f.setPixelSize(px);
   return f;
 }

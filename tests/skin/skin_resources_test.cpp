@@ -25,6 +25,17 @@ class SkinResources : public SkinTest {
   T* Get(const char* name, int type) {
     return dynamic_cast<T*>(m_res->duGetResObj(name, type));
   }
+  // The sample's hand cursor, decoded with its hot spot.
+  void ExpectHandCursor() {
+    auto* c = Get<duCursor>("cursor_hand", DU_RES_CURSOR);
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->get_value(), "hand.cur");
+    ASSERT_NE(c->get_hCursor(), nullptr);
+    POINT hot{};
+    ASSERT_TRUE(GetCursorHotSpot(c->get_hCursor(), &hot));
+    EXPECT_EQ(hot.x, 5);
+    EXPECT_EQ(hot.y, 2);
+  }
   duResManager* m_res = nullptr;
 };
 
@@ -117,14 +128,7 @@ TEST_F(SkinResources, ImageRowsAndGreyCopies) {
 }
 
 TEST_F(SkinResources, CursorsComeFromTheArchiveWithTheirHotSpot) {
-  auto* c = Get<duCursor>("cursor_hand", DU_RES_CURSOR);
-  ASSERT_NE(c, nullptr);
-  EXPECT_STREQ(c->get_value(), "hand.cur");
-  ASSERT_NE(c->get_hCursor(), nullptr);
-  POINT hot{};
-  ASSERT_TRUE(GetCursorHotSpot(c->get_hCursor(), &hot));
-  EXPECT_EQ(hot.x, 5);
-  EXPECT_EQ(hot.y, 2);
+  ExpectHandCursor();
   auto* none = Get<duCursor>("cursor_missing", DU_RES_CURSOR);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->get_hCursor(), nullptr);
@@ -144,14 +148,8 @@ TEST_F(SkinResources, CursorsLoadWithoutAWritableTemporaryFolder) {
   else
     unsetenv("TMPDIR");
   ASSERT_NE(wm, nullptr);
-  auto* c = dynamic_cast<duCursor*>(wm->duGetResManager()->duGetResObj("cursor_hand", DU_RES_CURSOR));
-  ASSERT_NE(c, nullptr);
-  EXPECT_STREQ(c->get_value(), "hand.cur");
-  ASSERT_NE(c->get_hCursor(), nullptr);
-  POINT hot{};
-  ASSERT_TRUE(GetCursorHotSpot(c->get_hCursor(), &hot));
-  EXPECT_EQ(hot.x, 5);
-  EXPECT_EQ(hot.y, 2);
+  m_res = wm->duGetResManager();
+  ExpectHandCursor();
 }
 
 TEST_F(SkinResources, RegionsCoverTheirShapes) {
