@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/GlobalInfor.h"
+#include "core/LanguageTexts.h"
 #include "platform/ui/ControlsApi.h"
 #include "recorder/CamSettingDlg.h"
 #include "recorder/RegionWnd.h"
@@ -125,6 +126,38 @@ TEST_F(SettingsDialog, APickedRegionSetsTheSizeAndKeepsWhatWasTypedElsewhere) {
   EXPECT_EQ(state_.recordRect.bottom, 400);
   EXPECT_EQ(dlg_->IsDlgButtonChecked(408), BST_UNCHECKED);
   EXPECT_EQ(dlg_->IsDlgButtonChecked(410), BST_CHECKED);
+}
+
+TEST(SettingsDialogTexts, TheTemplateTextsAreReplacedByTheLanguageFile) {
+  qmtest::WinApp();
+  g_langText.SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
+  ASSERT_TRUE(g_langText.ReadFile());
+  const fs::path dir = fs::temp_directory_path() / ("qm_camtexts_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    CGlobalInfor settings(dir.string());
+    RecorderState state;
+    InitRecorderState(state, settings, dir.string());
+    CRegionWnd region(state);
+    ASSERT_TRUE(region.Create());
+    CKtCamSettingDlg dlg(state, settings, region, nullptr);
+    ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
+    char caption[64] = {};
+    GetWindowText(dlg.GetSafeHwnd(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Recording settings");
+    const std::pair<int, const char*> texts[] = {{411, "Recording area"},
+                                                 {412, "Width"},
+                                                 {413, "Height"},
+                                                 {409, "Pick"},
+                                                 {408, "Play the file after saving it"},
+                                                 {410, "Flash the area while recording"},
+                                                 {IDOK, "OK"},
+                                                 {IDCANCEL, "Cancel"}};
+    for (const auto& [id, text] : texts) EXPECT_EQ(dlg.GetDlgItemText(id), text) << id;
+    for (const char* key : {"SAVE", "OPENERR"}) EXPECT_FALSE(g_langText.GetValueNoMark("RECORDWND", key).empty());
+  }
+  g_langText = CIniFile();
+  fs::remove_all(dir);
 }
 
 }  // namespace

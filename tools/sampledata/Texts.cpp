@@ -248,6 +248,19 @@ std::vector<InterfaceText> InterfaceTexts() {
       {"APPMSG",
        "NETWORKVERSION",
        {"Exercises and tests are available in the network version only.", "练习和考试仅在网络版中提供。"}},
+      {"APPMSG", "IDOK", {"OK", "确定"}},
+      {"APPMSG", "IDCANCEL", {"Cancel", "取消"}},
+
+      // Screen recorder.
+      {"RECORDWND", "SAVE", {"Save the recording", "保存录像"}},
+      {"RECORDWND", "OPENERR", {"The recording cannot be played.", "无法播放录像文件。"}},
+      {"CAMSETTINGDLG", "TITLE", {"Recording settings", "录制参数"}},
+      {"CAMSETTINGDLG", "IDC_RECPARAM_STATIC", {"Recording area", "录制区域"}},
+      {"CAMSETTINGDLG", "IDC_RECPARAM_WIDTH_STATIC", {"Width", "宽"}},
+      {"CAMSETTINGDLG", "IDC_RECPARAM_HEIGHT_STATIC", {"Height", "高"}},
+      {"CAMSETTINGDLG", "IDC_VSCAP_RECT_SEL", {"Pick", "拾取"}},
+      {"CAMSETTINGDLG", "IDC_VSCAP_PLAY_AVI", {"Play the file after saving it", "保存文件后，播放此文件"}},
+      {"CAMSETTINGDLG", "IDC_VSCAP_FLASH_RECT", {"Flash the area while recording", "录制中，录制区域闪烁"}},
   };
 }
 
