@@ -24,6 +24,25 @@ void Show(duPlugin* p, bool visible) {
   if (p && p->GetItem() && (p->GetItem()->m_visible != 0) != visible) p->put_visible(visible);
 }
 
+bool IsAncestor(const duPlugin* ancestor, const duPlugin* p) {
+  for (const duPlugin* a = p ? p->GetParent() : nullptr; a; a = a->GetParent())
+    if (a == ancestor) return true;
+  return false;
+}
+
+// The scroll bar a list names. A clone's names carry the suffix of the
+// clone's own name: its own scroll bar is the named one with that suffix.
+duPlugin* FindScrollBar(duPlugin* list, const std::string& name) {
+  const duItemBase* item = list->GetItem();
+  const std::string& from = item->m_cloneFrom;
+  if (!from.empty() && item->m_name.size() > from.size() && item->m_name.compare(0, from.size(), from) == 0) {
+    std::string own = name + item->m_name.substr(from.size());
+    duPlugin* bar = list->GetPluginByName(own.c_str());
+    if (IsAncestor(list, bar)) return bar;
+  }
+  return list->GetPluginByName(name.c_str());
+}
+
 bool Contains(const RECT& r, POINT pt) { return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom; }
 
 RECT RectOf(const duPlugin* p) {
@@ -66,7 +85,7 @@ void duListBox::RegisterControlProperty() {
 }
 
 void duListBox::OnCreate() {
-  m_scroll = duPluginRef(GetPluginByName(m_scrollName.c_str()));
+  m_scroll = duPluginRef(FindScrollBar(this, m_scrollName));
   duPluginRef self(this);
   Show(m_scroll.get(), false);
   if (self) UpdateRange();
@@ -306,7 +325,7 @@ void duListBoxEx::RegisterControlProperty() {
 
 void duListBoxEx::OnCreate() {
   HookWindowMessage();
-  m_scroll = duPluginRef(GetPluginByName(m_scrollName.c_str()));
+  m_scroll = duPluginRef(FindScrollBar(this, m_scrollName));
   duPluginRef self(this);
   Show(m_scroll.get(), false);
   if (self) RefreshPane();

@@ -482,3 +482,30 @@ TEST_F(Containers, ScriptTablesReachTheControlsMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clone keeps the source's attributes and joins its radio group.
+TEST_F(Buttons, ClonedRadiosJoinTheSourcesGroup) {
+  duWindow* w = Open(
+      "<radio name=\"r\" zorder=\"1\" groupid=\"3\" fixleft=\"4\" left=\"10\" top=\"10\" width=\"20\""
+      " height=\"20\" />");
+  ASSERT_NE(w, nullptr);
+  auto* r = Find<duRadio>("r");
+  auto* copy = dynamic_cast<duRadio*>(r->Clone(w, 1));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->get_groupid(), 3);
+  EXPECT_EQ(copy->get_fixleft(), 4);
+  r->put_checked(TRUE);
+  copy->put_checked(TRUE);
+  EXPECT_FALSE(r->get_checked());
+  EXPECT_TRUE(copy->get_checked());
+  // Made in the window by type and name, it is a radio button too.
+  duPlugin* made = duWindowManager::Instance()->duCreatePluginInWindow("radio", "made", w, TRUE);
+  ASSERT_NE(dynamic_cast<duRadio*>(made), nullptr);
+  static_cast<duRadio*>(made)->put_groupid(3);
+  static_cast<duRadio*>(made)->put_checked(TRUE);
+  EXPECT_FALSE(copy->get_checked());
+}
+
+}  // namespace

@@ -371,3 +371,34 @@ TEST_F(PanelNode, ClicksExpandAndCollapseTheMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clones of lists scroll with their own scroll bars.
+TEST_F(ListBox, AClonedListScrollsWithItsOwnBar) {
+  duListBox* l = OpenList(50, 3);
+  ASSERT_NE(l, nullptr);
+  auto* copy = dynamic_cast<duListBox*>(l->Clone(m_window, 7));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->get_name(), "l7");
+  ASSERT_NE(copy->GetVertScrollBar(), nullptr);
+  EXPECT_STREQ(copy->GetVertScrollBar()->get_name(), "bar7");
+  EXPECT_EQ(copy->GetVertScrollBar()->GetParent(), copy);
+  EXPECT_EQ(l->GetVertScrollBar(), Find("bar"));
+  for (int i = 0; i < 4; ++i) copy->InsertItem(-1, "x");
+  EXPECT_TRUE(copy->GetVertScrollBar()->get_visible());
+  EXPECT_EQ(dynamic_cast<duScroll*>(copy->GetVertScrollBar())->get_maxpos(), 4);
+  EXPECT_EQ(Find<duScroll>("bar")->get_maxpos(), 3);
+}
+
+TEST_F(ListBoxEx, AClonedListScrollsWithItsOwnBar) {
+  duListBoxEx* lx = OpenList();
+  ASSERT_NE(lx, nullptr);
+  auto* copy = dynamic_cast<duListBoxEx*>(lx->Clone(m_window, 2));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetVertScrollBar(), nullptr);
+  EXPECT_STREQ(copy->GetVertScrollBar()->get_name(), "xbar2");
+  EXPECT_EQ(lx->GetVertScrollBar(), Find("xbar"));
+}
+
+}  // namespace
