@@ -355,7 +355,11 @@ void duListBoxEx::RefreshPane() {
   auto* bar = dynamic_cast<duScroll*>(m_scroll.get());
   if (bar) {
     bool show = sum > r.bottom - r.top;
+    // Showing the bar tells its watchers, who may remove the list or it.
+    duPluginRef self(this), barRef(bar);
     Show(bar, show);
+    if (!self || !barRef) return;
+    items = Items();
     if (show) {
       int n = static_cast<int>(items.size());
       if (bar->get_pos() > n + 1 - inView) bar->put_pos(n + 1 - inView);
