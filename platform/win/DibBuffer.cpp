@@ -45,6 +45,7 @@ void DibBuffer::Fill(std::uint32_t c) {
   const std::uint8_t px[4] = {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
                               static_cast<std::uint8_t>(c), 0xFF};
   std::vector<std::uint8_t> row(std::size_t(width_) * bytes);
+  if (row.empty()) return;
   for (std::size_t i = 0; i < row.size(); ++i) row[i] = px[i % bytes];
   for (int i = 0; i < height_; ++i) std::memcpy(MemoryRow(i), row.data(), row.size());
 }

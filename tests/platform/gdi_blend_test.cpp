@@ -189,11 +189,12 @@ TEST(GdiBlend, BufferFillSetsEveryPixelAndLeavesThePadding) {
   for (const Case& c : {Case{5, 3, 24, true}, Case{7, 2, 32, false}, Case{1, 1, 24, false}, Case{0, 4, 24, true}}) {
     qm::DibBuffer filled(c.width, c.height, c.bits, c.bottomUp), set(c.width, c.height, c.bits, c.bottomUp);
     Noise(filled.Bits(), filled.SizeBytes(), 3);
-    std::memcpy(set.Bits(), filled.Bits(), filled.SizeBytes());
+    if (filled.SizeBytes()) std::memcpy(set.Bits(), filled.Bits(), filled.SizeBytes());
     filled.Fill(RGB(10, 20, 30));
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) set.SetPixel(x, y, RGB(10, 20, 30));
-    EXPECT_EQ(std::memcmp(filled.Bits(), set.Bits(), set.SizeBytes()), 0) << c.width << "x" << c.height;
+    if (set.SizeBytes())
+      EXPECT_EQ(std::memcmp(filled.Bits(), set.Bits(), set.SizeBytes()), 0) << c.width << "x" << c.height;
   }
 }
 
