@@ -102,6 +102,9 @@ class CAssemblyView : public qm::OcctViewWindow, public IMainView, public ILibra
   bool ApplyViewState(const KVT::ViewState& target);
   int GetFlightFrame() const { return m_flightFrame; }
   void KillAnimationTimers();
+  // The period of the assembly (take-off) timer for the moving object: 200 ms
+  // from the frame setting 6 on, else 100 ms.
+  unsigned AnimationPeriod(bool takeOff) const;
 
   // Playback driven from the view.
   void PlaySteps();
@@ -186,7 +189,6 @@ class CAssemblyView : public qm::OcctViewWindow, public IMainView, public ILibra
   void StopTimer(UINT_PTR& slot);
   UINT_PTR* TimerSlot(unsigned timerId);
   const UINT_PTR* TimerSlot(unsigned timerId) const;
-  unsigned AnimationPeriod(bool takeOff) const;
   bool Usable(const KVT::ViewState& v) const;
 
   std::string m_pending;

@@ -29,9 +29,10 @@ class SampleViewTest : public testing::Test {
     wc.lpszClassName = "QmSampleViewTestFrame";
     RegisterClassEx(&wc);
   }
-  // The sample model loaded and a shown top-level window of the size.
-  void SetUpSample(int width, int height) {
-    m_env = std::make_unique<Env>();
+  // The sample model of the data root loaded and a shown top-level window
+  // of the size.
+  void SetUpSample(int width, int height, const std::string& root = QM_TEST_DATA_ROOT) {
+    m_env = std::make_unique<Env>(root);
     ASSERT_TRUE(m_env->env.HasContext()) << "no graphic device (is DISPLAY set?)";
     g_pAssemblyDoc = m_env->env.doc.get();
     ASSERT_EQ(Doc().LoadAssemblyModel(), 1);
@@ -50,8 +51,9 @@ class SampleViewTest : public testing::Test {
   RecordingFrame& Frame() { return m_env->frame; }
 
   struct Env {
+    explicit Env(const std::string& root) : env(&frame, root) {}
     RecordingFrame frame;
-    SampleEnvironment env{&frame};
+    SampleEnvironment env;
   };
   std::unique_ptr<Env> m_env;
   HWND m_top = nullptr;

@@ -6,11 +6,13 @@
 #include <AIS_Shape.hxx>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "SampleViewFixture.h"
+#include "TempDir.h"
 #include "core/KvtModel.h"
 #include "core/LibraryCatalogue.h"
 #include "platform/SharedIds.h"
@@ -477,6 +479,116 @@ TEST_F(AssemblyViewTest, ClickPlacesThePendingElementAndRightClickTakesItOff) {
   Send(m_view, WM_RBUTTONDOWN, MK_RBUTTON, at.x, at.y);
   Send(m_view, WM_RBUTTONUP, 0, at.x, at.y);
   EXPECT_EQ(part->ASSEMBLED, 0) << (Frame().calls.empty() ? "" : Frame().calls.back().text);
+}
+
+}  // namespace
+
+namespace {
+
+int g_answer = IDNO;
+int g_questions = 0;
+int AnswerBox(HWND, const char*, const char*, UINT) {
+  ++g_questions;
+  return g_answer;
+}
+
+// The main view on a copy of the sample data root, which publishing rewrites.
+class PublishingViewTest : public AssemblyViewTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(QM_TEST_DATA_ROOT, m_root.path(), std::filesystem::copy_options::recursive);
+    SetUpSample(400, 300, m_root.path());
+    qm::win::SetMessageBoxHandler(&AnswerBox);
+    g_questions = 0;
+  }
+  void TearDown() override {
+    qm::win::SetMessageBoxHandler(nullptr);
+    AssemblyViewTest::TearDown();
+  }
+  qmtest::TempDir m_root;
+};
+
+TEST_F(PublishingViewTest, CtrlBPublishesOnlyAfterConfirmation) {
+  Make(m_view);
+  const std::string packed = m_root.path() + "/model/gearpump/model.dat";
+  ASSERT_FALSE(std::filesystem::exists(packed));
+  g_answer = IDNO;
+  EXPECT_TRUE(m_view.HandleShortcut('B', false));
+  EXPECT_EQ(g_questions, 1);
+  EXPECT_FALSE(std::filesystem::exists(packed)) << "refused: nothing rewritten";
+  g_answer = IDYES;
+  EXPECT_TRUE(m_view.HandleShortcut('B', false));
+  EXPECT_EQ(g_questions, 2);
+  EXPECT_TRUE(std::filesystem::exists(packed));
+
+  g_pGlobalInfor->m_autoMode = true;
+  EXPECT_FALSE(m_view.HandleShortcut('B', false)) << "automatic mode publishes nothing";
+  EXPECT_EQ(g_questions, 2);
+  g_pGlobalInfor->m_autoMode = false;
+}
+
+TEST_F(AssemblyViewTest, ShortcutsByMode) {
+  Make(m_view);
+  ShowWhole(m_view);
+  std::vector<char> frameKeys;
+  m_view.SetFrameShortcutHandler([&](char key) { frameKeys.push_back(key); });
+  struct Row {
+    bool automatic;
+    UINT vk;
+    bool used;
+  };
+  const Row table[] = {{false, 'A', true},      {true, 'A', true},  {false, 'E', true}, {false, 'O', true},
+                       {false, 'S', true},      {true, 'E', false}, {true, 'O', false}, {false, 'P', false},
+                       {false, VK_LEFT, false}, {false, 'Q', false}};
+  for (const Row& r : table) {
+    g_pGlobalInfor->m_autoMode = r.automatic;
+    EXPECT_EQ(m_view.HandleShortcut(r.vk, false), r.used) << r.vk << " automatic " << r.automatic;
+  }
+  EXPECT_EQ(frameKeys, (std::vector<char>{'E', 'O', 'S'}));
+
+  // Automatic mode: play and stop from the keys; a stop during playback
+  // plays one more tick, then rewinds.
+  g_pGlobalInfor->m_autoMode = true;
+  g_pGlobalInfor->m_disassembly = false;
+  m_view.EnterAutoView();
+  ASSERT_TRUE(Model().SelectProcedure(0));
+  Model().RewindAssembly();
+  EXPECT_TRUE(m_view.HandleShortcut('P', false));
+  ASSERT_TRUE(m_view.IsAnimationTimerRunning(qm::kTimerPlayback));
+  for (int i = 0; i < 200 && m_view.IsAnimationTimerRunning(qm::kTimerPlayback); ++i) {
+    int total = 0, played = 0;
+    Model().GetPlaybackProgress(total, played);
+    if (played > 3) break;  // under way
+    Send(m_view, WM_TIMER, m_view.IsFlying() ? qm::kTimerFlight : qm::kTimerPlayback, 0, 0);
+  }
+  ASSERT_TRUE(m_view.IsAnimationTimerRunning(qm::kTimerPlayback));
+  EXPECT_TRUE(m_view.HandleShortcut('S', false));
+  EXPECT_EQ(m_view.GetPlaybackState(), qm::kPlaybackStop);
+  RunFlight(m_view);
+  Send(m_view, WM_TIMER, qm::kTimerPlayback, 0, 0);
+  EXPECT_FALSE(m_view.IsAnimationTimerRunning(qm::kTimerPlayback));
+  int total = 0, played = 0;
+  Model().GetPlaybackProgress(total, played);
+  EXPECT_EQ(played, 0) << "rewound after the stop";
+  m_view.LeaveAutoView();
+  g_pGlobalInfor->m_autoMode = false;
+}
+
+TEST_F(AssemblyViewTest, AnimationTimerPeriodFollowsTheFrameSetting) {
+  Make(m_view);
+  KVT::ModelPart* part = Model().m_parts.front();
+  Model().m_movingObject = part;
+  struct Row {
+    int setting;
+    unsigned period;
+  };
+  for (const Row& r : {Row{1, 100}, Row{5, 100}, Row{6, 200}, Row{10, 200}}) {
+    g_pGlobalInfor->m_partDisasmFrames = r.setting;
+    g_pGlobalInfor->m_partAsmFrames = r.setting;
+    EXPECT_EQ(m_view.AnimationPeriod(true), r.period) << r.setting;
+    EXPECT_EQ(m_view.AnimationPeriod(false), r.period) << r.setting;
+  }
+  Model().m_movingObject = nullptr;
 }
 
 }  // namespace
