@@ -325,6 +325,10 @@ bool CExamState::ReadProgress(ByteReader& in, const std::string& user, std::int3
 std::optional<std::int32_t> CExamState::ReadProgressFile(const std::string& path, const std::string& user) {
   std::string bytes;
   if (!qm::ReadWholeFile(path, bytes) || bytes.size() > kMaxExamFileBytes) return std::nullopt;
+  return ReadProgressBytes(bytes, user);
+}
+
+std::optional<std::int32_t> CExamState::ReadProgressBytes(std::string_view bytes, const std::string& user) {
   ClearQuestions();
   ByteReader in(bytes);
   std::int32_t secondsRemaining = 0;

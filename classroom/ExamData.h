@@ -107,6 +107,8 @@ class CExamState {
   // The seconds remaining when the file reads back whole, its display order
   // is a permutation of the questions and it belongs to the user.
   std::optional<std::int32_t> ReadProgressFile(const std::string& path, const std::string& user);
+  // The same on the file's bytes.
+  std::optional<std::int32_t> ReadProgressBytes(std::string_view bytes, const std::string& user);
   static void DeleteProgressFile(const std::string& path);
 
   std::vector<std::int32_t> m_order;
