@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -277,6 +278,50 @@ bool SourceInside(const qm::Image& img, const RECT& s) {
          s.bottom <= img.GetHeight() && s.right > s.left && s.bottom > s.top;
 }
 
+// The effective alpha of every stored alpha value: scaled by the picture's
+// overall alpha, a * (overall + 1) / 256.
+using AlphaScale = std::array<int, 256>;
+
+AlphaScale ScaleOf(int overall) {
+  AlphaScale scale{};
+  for (int v = 0; v < 256; ++v) scale[v] = v * (overall + 1) / 256;
+  return scale;
+}
+
+inline void Copy3(std::uint8_t* out, const std::uint8_t* s) {
+  out[0] = s[0];
+  out[1] = s[1];
+  out[2] = s[2];
+}
+
+// (s * a + d * (255 - a)) / 256 for 0 < a < 255, the sum never negative.
+inline void Blend3(std::uint8_t* out, const std::uint8_t* s, int a) {
+  const int rest = 255 - a;
+  for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(static_cast<unsigned>(s[c] * a + out[c] * rest) >> 8);
+}
+
+// One row of w pixels following one another, with per-pixel alpha: runs of
+// opaque pixels are copied at once, transparent ones skipped, the rest
+// blended.
+void BlendSpans(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* alpha, const AlphaScale& scale, int w) {
+  int j = 0;
+  while (j < w) {
+    const int a = scale[alpha[j]];
+    int end = j + 1;
+    if (a == 0) {
+      while (end < w && scale[alpha[end]] == 0) ++end;
+    } else if (a == 255) {
+      while (end < w && scale[alpha[end]] == 255) ++end;
+      std::memcpy(out + static_cast<std::size_t>(j) * 3, in + static_cast<std::size_t>(j) * 3,
+                  static_cast<std::size_t>(end - j) * 3);
+    } else {
+      while (end < w && static_cast<unsigned>(scale[alpha[end]] - 1) < 254u) ++end;
+      for (int x = j; x < end; ++x) Blend3(out + x * 3, in + x * 3, scale[alpha[x]]);
+    }
+    j = end;
+  }
+}
+
 }  // namespace
 
 void duImage::Blit(const RECT& clip, std::uint8_t* bits, int stride, const RECT& dst, const RECT& src, bool stretch) {
@@ -304,10 +349,13 @@ void duImage::Blit(const RECT& clip, std::uint8_t* bits, int stride, const RECT&
   // overall alpha counts only together with those.
   const bool opaque = !m_image.HasAlpha() && !m_image.HasTransparentColor();
   const std::uint8_t* alpha = m_image.GetAlpha();
-  const int overall = m_image.GetOverallAlpha();
+  const AlphaScale scale = ScaleOf(m_image.GetOverallAlpha());
   const COLORREF key = m_image.GetTransparentColor();
   const bool keyed = m_image.HasTransparentColor();
   const int imgW = m_image.GetWidth();
+  // The columns are monotonic: they follow one another exactly when the
+  // last is w - 1 past the first, and then rows are read as spans.
+  const bool contiguous = cols[w - 1] - cols[0] == w - 1;
   for (int k = 0; k < h; ++k) {
     int by = dst.bottom - 1 - k;
     std::uint8_t* out =
@@ -315,23 +363,23 @@ void duImage::Blit(const RECT& clip, std::uint8_t* bits, int stride, const RECT&
     int storedRow = rows[k];
     const std::uint8_t* in = m_image.GetRow(storedRow);
     const std::uint8_t* ain = alpha ? alpha + static_cast<std::size_t>(storedRow) * imgW : nullptr;
-    for (int j = 0; j < w; ++j, out += 3) {
-      const std::uint8_t* s = in + cols[j] * 3;
-      if (opaque) {
-        out[0] = s[0];
-        out[1] = s[1];
-        out[2] = s[2];
-        continue;
-      }
-      if (keyed && RGB(s[2], s[1], s[0]) == key) continue;
-      int a = (ain ? ain[cols[j]] : 255) * (overall + 1) / 256;
-      if (a == 0) continue;
-      if (a == 255) {
-        out[0] = s[0];
-        out[1] = s[1];
-        out[2] = s[2];
-      } else {
-        for (int k = 0; k < 3; ++k) out[k] = static_cast<std::uint8_t>((s[k] * a + out[k] * (255 - a)) / 256);
+    if (opaque && contiguous) {
+      std::memcpy(out, in + static_cast<std::size_t>(cols[0]) * 3, static_cast<std::size_t>(w) * 3);
+    } else if (contiguous && ain && !keyed) {
+      BlendSpans(out, in + static_cast<std::size_t>(cols[0]) * 3, ain + cols[0], scale, w);
+    } else {
+      for (int j = 0; j < w; ++j, out += 3) {
+        const std::uint8_t* s = in + cols[j] * 3;
+        if (opaque) {
+          Copy3(out, s);
+          continue;
+        }
+        if (keyed && RGB(s[2], s[1], s[0]) == key) continue;
+        const int a = scale[ain ? ain[cols[j]] : 255];
+        if (a == 255)
+          Copy3(out, s);
+        else if (a != 0)
+          Blend3(out, s, a);
       }
     }
   }

@@ -109,6 +109,80 @@ TEST_F(SkinPaint, NormalDrawingCopiesBlendsAndSkips) {
   EXPECT_EQ(b3.at(0, 0), RGB(9, 9, 9));
 }
 
+// What a picture pixel of value s and effective alpha a leaves on a
+// background of value d: skipped, copied, or the quotient of the blend.
+int BlendedChannel(int s, int d, int a) {
+  if (a == 0) return d;
+  if (a == 255) return s;
+  return (s * a + d * (255 - a)) / 256;
+}
+
+// The pixel (x, y) of a buffer w wide, as blue, green, red bytes.
+const std::uint8_t* BufferPixel(const Buffer& buf, int w, int h, int x, int y) {
+  const int stride = ((w * 3 + 3) / 4) * 4;
+  return buf.bits() + static_cast<std::size_t>(h - 1 - y) * stride + static_cast<std::size_t>(x) * 3;
+}
+
+TEST_F(SkinPaint, BlendsMatchTheQuotientForEveryValueAlphaAndBackground) {
+  // Column x holds the values x, 255 - x and x ^ 0x5a; the alpha
+  // (x + y) % 256 gives every (value, alpha) pair, in rows whose alpha
+  // changes from one pixel to the next.
+  duImage img;
+  ASSERT_TRUE(img.GetImage().Create(256, 256, true));
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      img.GetImage().SetPixelColor(x, y, RGB(x, 255 - x, x ^ 0x5a));
+      img.GetImage().SetPixelAlpha(x, y, (x + y) % 256);
+    }
+  RECT src{0, 0, 256, 256};
+  int wrong = 0;
+  for (int d = 0; d < 256 && wrong == 0; ++d) {
+    Buffer buf(256, 256, RGB(d, d, d));
+    RECT area = buf.area();
+    img.DrawNormal(buf.dc(), &area, buf.bits(), &src, &src);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const std::uint8_t* p = BufferPixel(buf, 256, 256, x, y);
+        const int a = (x + y) % 256;
+        if (p[2] != BlendedChannel(x, d, a) || p[1] != BlendedChannel(255 - x, d, a) ||
+            p[0] != BlendedChannel(x ^ 0x5a, d, a)) {
+          ADD_FAILURE() << "value " << x << ", alpha " << a << ", background " << d;
+          if (++wrong > 10) return;
+        }
+      }
+  }
+}
+
+TEST_F(SkinPaint, OverallAlphaScalesEveryPixelAlphaInCopiesAndStretches) {
+  // One row with the alphas 0 to 255, drawn at every overall alpha as it
+  // is and stretched to twice its width (each column shown twice).
+  duImage img;
+  ASSERT_TRUE(img.GetImage().Create(256, 1, true));
+  for (int x = 0; x < 256; ++x) {
+    img.GetImage().SetPixelColor(x, 0, RGB(200, 100, 0));
+    img.GetImage().SetPixelAlpha(x, 0, x);
+  }
+  const COLORREF background = RGB(50, 180, 255);
+  RECT src{0, 0, 256, 1};
+  for (int overall = 0; overall < 256; ++overall) {
+    img.GetImage().SetOverallAlpha(overall);
+    for (int scale : {1, 2}) {
+      const int w = 256 * scale;
+      Buffer buf(w, 1, background);
+      RECT area = buf.area();
+      if (scale == 1)
+        img.DrawNormal(buf.dc(), &area, buf.bits(), &area, &src);
+      else
+        img.DrawStretch(buf.dc(), &area, buf.bits(), &area, &src);
+      for (int x = 0; x < w; ++x) {
+        const int a = (x / scale) * (overall + 1) / 256;
+        const COLORREF want = RGB(BlendedChannel(200, 50, a), BlendedChannel(100, 180, a), BlendedChannel(0, 255, a));
+        ASSERT_EQ(buf.at(x, 0), want) << "overall " << overall << ", alpha " << x / scale << ", scale " << scale;
+      }
+    }
+  }
+}
+
 TEST_F(SkinPaint, StretchingPicksNearestPixels) {
   Buffer buf(8, 4, RGB(0, 0, 0));
   RECT area = buf.area();
