@@ -9,6 +9,7 @@
 #include "platform/media/AviWriter.h"
 #include "platform/media/ScreenCapture.h"
 #include "recorder/TempAvi.h"
+#include "recorder/TitleMask.h"
 
 namespace recorder {
 
@@ -29,14 +30,23 @@ struct RecordThread::Job {
   std::string tempFolder;
   HWND recorderWnd;
   HWND flashingWnd;
+  TitleMask title;
 };
 
 long SampleNumber(long long ms) { return static_cast<long>(ms * kRecordFps / 1000); }
 
 void RecordThread::Start() {
   Join();
-  Job job{state_.recordRect, state_.compressor,  state_.flash,      state_.drawCursor.load(),
-          state_.tempFolder, state_.recorderWnd, state_.flashingWnd};
+  const RECT& r = state_.recordRect;
+  // The title is drawn here: text drawing belongs to the main thread.
+  Job job{r,
+          state_.compressor,
+          state_.flash,
+          state_.drawCursor.load(),
+          state_.tempFolder,
+          state_.recorderWnd,
+          state_.flashingWnd,
+          RenderTitleMask(state_.title, r.right - r.left + 1 - kTitleX, r.bottom - r.top + 1 - kTitleY)};
   thread_ = std::thread([this, job] { Run(job); });
 }
 
@@ -105,6 +115,7 @@ bool RecordThread::Record(const Job& job, int fd) {
       ok = false;
       break;
     }
+    DrawTitle(frame, job.title, kTitleX, kTitleY);
     if (job.flash) PostMessage(job.flashingWnd, kFlashPaintMsg, RGB(255, 255, 0), 0);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     const long sample = last < 0 ? 0 : SampleNumber(ms.count());

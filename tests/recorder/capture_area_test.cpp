@@ -12,6 +12,8 @@
 #include "recorder/CaptureArea.h"
 #include "recorder/RecordThread.h"
 #include "recorder/TempAvi.h"
+#include "recorder/TitleMask.h"
+#include "tests/platform/WinTestUtil.h"
 
 using namespace recorder;
 
@@ -190,6 +192,32 @@ TEST_F(TempAviTest, GivesUpAfterItsTriesWithAReason) {
   EXPECT_LT(t.fd, 0);
   EXPECT_TRUE(t.path.empty());
   EXPECT_NE(t.error.find("~temp.avi"), std::string::npos) << t.error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TitleMask, TheTitleIsLaidOverTheFrameInYellowClippedToIt) {
+  qmtest::WinApp();
+  const TitleMask mask = RenderTitleMask("WWWW", 200, 100);
+  ASSERT_GT(mask.width, 10);
+  ASSERT_GT(mask.height, 5);
+  qm::media::Frame24 frame;
+  ASSERT_TRUE(frame.Allocate(130, 40));
+  DrawTitle(frame, mask, kTitleX, kTitleY);  // only 10 columns inside
+  int yellow = 0, elsewhere = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const std::uint8_t* p = frame.Row(y) + 3 * x;
+      const bool lit = p[0] != 0 || p[1] != 0 || p[2] != 0;
+      if (lit && (x < kTitleX || y < kTitleY)) ++elsewhere;
+      yellow += p[2] > 200 && p[1] > 200 && p[0] == 0;
+    }
+  EXPECT_GT(yellow, 0);
+  EXPECT_EQ(elsewhere, 0);
+  EXPECT_EQ(RenderTitleMask("", 200, 100).width, 0);
+  EXPECT_EQ(RenderTitleMask("WWWW", 0, 100).width, 0);
 }
 
 }  // namespace

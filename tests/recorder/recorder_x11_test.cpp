@@ -21,6 +21,7 @@
 #include "recorder/VscapWnd.h"
 #include "tests/platform/WinTestUtil.h"
 #include "tests/recorder/AviReadBack.h"
+#include "tests/recorder/XKeys.h"
 
 using namespace qmtest;
 using namespace recorder;
@@ -210,6 +211,34 @@ TEST_F(RecorderX11, RecordingOfAMovingPatternReadsBackWithCodecSizeRateCountAndP
   EXPECT_EQ(initialFolders_.front(), settings_->m_programFolder);
 }
 
+// Yellow pixels of the title's place in a frame.
+int TitlePixels(const qm::test::DecodedFrame& f) {
+  int n = 0;
+  for (int y = 3; y < std::min(f.height, 30); ++y)
+    for (int x = 120; x < f.width; ++x) {
+      const std::uint8_t* p = f.At(x, y);
+      n += p[0] > 200 && p[1] > 200 && p[2] < 60;
+    }
+  return n;
+}
+
+TEST_F(RecorderX11, TheTitleIsDrawnIntoEveryFrameAndAnEmptyOneDrawsNothing) {
+  state_.recordRect = {kX, kY, kX + kW - 1, kY + kH - 1};
+  for (const std::string title : {"WWWWWWWW", ""}) {
+    state_.title = title;
+    saveAs_ = (dir_ / "saved" / ("title" + std::to_string(title.size()) + ".avi")).string();
+    RecordFor(150);
+    const auto back = qm::test::ReadAvi(saveAs_);
+    ASSERT_FALSE(back.frames.empty());
+    for (const auto& f : back.frames) {
+      if (title.empty())
+        EXPECT_EQ(TitlePixels(f), 0);
+      else
+        EXPECT_GT(TitlePixels(f), 10);
+    }
+  }
+}
+
 TEST_F(RecorderX11, WholeScreenCommandRecordsTheScreen) {
   wnd_->OnRecorderCommand(ID_RECORD_SCREEN, nullptr);
   EXPECT_FALSE(IsWindowVisible(state_.regionWnd));
@@ -300,6 +329,23 @@ TEST_F(RecorderX11, EscapeDiscardsTheRecordingWithoutADialog) {
   saveAs_ = (dir_ / "saved" / "after.avi").string();
   RecordFor(100);
   EXPECT_TRUE(fs::exists(saveAs_));
+}
+
+TEST_F(RecorderX11, EscapeKeyIsGrabbedWhileRecordingAndDiscardsTheRecording) {
+  ASSERT_FALSE(qm::test::KeyGrabbedOnDisplay("Escape"));
+  state_.recordRect = {kX, kY, kX + kW - 1, kY + kH - 1};
+  wnd_->OnRecorderCommand(ID_RECORD_START, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return qm::test::KeyGrabbedOnDisplay("Escape"); }));
+  ASSERT_TRUE(qm::test::PressKeyOnDisplay("Escape"));
+  ASSERT_TRUE(PumpUntil([&] { return !state_.recording && TmpFiles().empty(); }, 10000));
+  EXPECT_EQ(state_.interruptCode, kInterruptEscape);
+  PumpFor(100);
+  EXPECT_EQ(asked_, 0);
+  EXPECT_FALSE(qm::test::KeyGrabbedOnDisplay("Escape"));
+
+  // The stop command gives the key back as well.
+  RecordFor(100);
+  EXPECT_FALSE(qm::test::KeyGrabbedOnDisplay("Escape"));
 }
 
 TEST_F(RecorderX11, CancelledSaveRemovesTheTemporaryFile) {
