@@ -381,8 +381,11 @@ TEST_F(Containers, LayoutsArrangeTheirVisibleChildren) {
   for (const Case& c : cases) {
     ASSERT_NE(Open(LayoutTree(c.type, c.hideMiddle)), nullptr);
     EXPECT_EQ(rectOf(Find("a")), values(c.a)) << c.type << (c.hideMiddle ? " hidden" : "");
-    if (!c.hideMiddle) EXPECT_EQ(rectOf(Find("b")), values(c.b)) << c.type;
-    if (c.hideMiddle) EXPECT_EQ(Find("b")->get_pos_left(), 0) << c.type;
+    if (c.hideMiddle) {
+      EXPECT_EQ(Find("b")->get_pos_left(), 0) << c.type;
+    } else {
+      EXPECT_EQ(rectOf(Find("b")), values(c.b)) << c.type;
+    }
     EXPECT_EQ(rectOf(Find("c")), values(c.c)) << c.type << (c.hideMiddle ? " hidden" : "");
     TearDown();
     SetUp();
@@ -466,10 +469,11 @@ TEST_F(Containers, ScriptTablesReachTheControlsMembers) {
     ASSERT_GE(id, 0) << c.member;
     duScriptValue result;
     ASSERT_EQ(duDispInvoke(p, id, DU_DISP_GET, nullptr, 0, &result), duDispResult::kOk) << c.member;
-    if (c.type == DU_SCRIPT_FLOAT)
+    if (c.type == DU_SCRIPT_FLOAT) {
       EXPECT_FLOAT_EQ(result.f, c.expected) << c.member;
-    else if (c.type != DU_SCRIPT_STRING)
+    } else if (c.type != DU_SCRIPT_STRING) {
       EXPECT_EQ(result.i, static_cast<int>(c.expected)) << c.member;
+    }
   }
   // The radio's checked put clears its group.
   int id = duDispGetIdOfName(Find("r")->GetDispTable(), "checked");

@@ -179,7 +179,9 @@ TEST_F(ScrollBar, ABarWithNothingToScrollNeverMoves) {
       EXPECT_EQ(h.second, 0) << c.maxpos << "/" << c.page << " " << h;
       EXPECT_NE(h.first, 3) << c.maxpos << "/" << c.page;  // no drag reported
     }
-    if (c.maxpos > 0) EXPECT_EQ(Edges(s->GetParts().thumb), Edges(RECT{0, 10, 20, 90}));
+    if (c.maxpos > 0) {
+      EXPECT_EQ(Edges(s->GetParts().thumb), Edges(RECT{0, 10, 20, 90}));
+    }
     TearDown();
     SetUp();
   }
