@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <set>
 
 #include "core/GlobalInfor.h"
+#include "core/LanguageTexts.h"
 #include "platform/media/Frame.h"
 #include "platform/ui/ControlsApi.h"
 #include "recorder/CamSettingDlg.h"
@@ -72,9 +76,10 @@ Boxes& TheBoxes() {
   static Boxes b;
   return b;
 }
+int g_boxAnswer = IDNO;
 int RecordBox(HWND, const char* text, const char*, UINT) {
   TheBoxes().Add(text);
-  return IDNO;
+  return g_boxAnswer;
 }
 
 // The rotation of the pattern a decoded frame shows, or -1.
@@ -107,6 +112,7 @@ class RecorderX11 : public ::testing::Test {
     settings_->m_camPlayFile = 0;
     settings_->m_camFlashRect = 0;
     TheBoxes().texts.clear();
+    g_boxAnswer = IDNO;
     qm::win::SetMessageBoxHandler(&RecordBox);
     InitRecorderState(state_, *settings_, (dir_ / "root").string());
     wnd_ = std::make_unique<CVscapWnd>(state_, *settings_);
@@ -427,6 +433,83 @@ TEST_F(RecorderX11, FlashingFrameShowsCornerMarksAroundTheRecordingAndTakesNoInp
   wnd_->OnRecorderCommand(ID_RECORD_STOP, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return asked_ == 1; }, 10000));
   EXPECT_FALSE(IsWindowVisible(flash));
+}
+
+TEST_F(RecorderX11, AnotherCompressorThatFailsOffersTheDefaultOne) {
+  state_.recordRect = {kX, kY, kX + kW - 1, kY + kH - 1};
+  state_.compressor = "ZZZZ";
+  wnd_->OnRecorderCommand(ID_RECORD_START, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return TheBoxes().Get().size() == 2; }, 10000));
+  auto boxes = TheBoxes().Get();
+  std::sort(boxes.begin(), boxes.end());
+  EXPECT_EQ(boxes[0], "Error recording AVI file using current compressor. Use default compressor ? ");
+  EXPECT_EQ(boxes[1].rfind("Error recording AVI file: ", 0), 0u) << boxes[1];
+  EXPECT_EQ(state_.compressor, "ZZZZ");  // answered no
+  EXPECT_FALSE(state_.recording);
+  EXPECT_TRUE(TmpFiles().empty());
+
+  // Answered yes: the default compressor records at once.
+  TheBoxes().texts.clear();
+  g_boxAnswer = IDYES;
+  wnd_->OnRecorderCommand(ID_RECORD_START, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return state_.compressor == kDefaultCompressor && state_.recording; }, 10000));
+  saveAs_ = (dir_ / "saved" / "default.avi").string();
+  wnd_->OnRecorderCommand(ID_RECORD_STOP, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return asked_ == 1; }, 10000));
+  EXPECT_EQ(qm::test::ReadAvi(saveAs_).codec, "msvideo1");
+}
+
+// A picture of the screen (or of a part of it) in the build's screenshots
+// folder, kept as an artefact of the test run.
+QImage Screenshot(const std::string& name, int x = 0, int y = 0, int w = -1, int h = -1) {
+  QGuiApplication::sync();
+  QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, x, y, w, h).toImage();
+  const std::string folder = std::string(QM_BINARY_DIR) + "/screenshots";
+  fs::create_directories(folder);
+  shot.save(QString::fromStdString(folder + "/" + name));
+  return shot;
+}
+
+TEST_F(RecorderX11, ScreenshotOfTheFixedSizeBandWithItsLabel) {
+  settings_->m_camWidth = 320;
+  settings_->m_camHeight = 200;
+  wnd_->OnRecorderCommand(ID_RECORD_FIXED, nullptr);
+  HWND region = state_.regionWnd;
+  SendMessage(region, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
+  const RECT band = wnd_->RegionWindow().LastBand();
+  ASSERT_EQ(band.left, 900 - 159);  // centred on the mouse
+  ASSERT_EQ(band.right - band.left + 1, 320);
+  ASSERT_EQ(band.bottom - band.top + 1, 200);
+  ASSERT_TRUE(WaitExposed(region));
+  const QImage shot = Screenshot("recorder_region.png");
+  // The white label box stands above the band.
+  int white = 0;
+  for (int y = band.top - 25; y < band.top; ++y)
+    for (int x = band.left; x < band.left + 200; ++x) white += shot.pixel(x, y) == qRgb(255, 255, 255);
+  EXPECT_GT(white, 200);
+  // The hatched frame changes the pixels along the band's edge.
+  int changed = 0;
+  for (int x = band.left; x <= band.right; ++x) changed += shot.pixel(x, band.top + 1) != shot.pixel(x, band.top + 10);
+  EXPECT_GT(changed, 20);
+  SendMessage(region, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(IsWindowVisible(region));
+}
+
+TEST_F(RecorderX11, ScreenshotOfTheSettingsDialog) {
+  g_langText.SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
+  ASSERT_TRUE(g_langText.ReadFile());
+  CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
+  ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
+  SetWindowPos(dlg.GetSafeHwnd(), HWND_TOPMOST, 600, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  ASSERT_TRUE(WaitExposed(dlg.GetSafeHwnd()));
+  RECT r;
+  GetWindowRect(dlg.GetSafeHwnd(), &r);
+  const QImage shot = Screenshot("recorder_settings.png", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  std::set<QRgb> colours;
+  for (int y = 0; y < shot.height(); y += 2)
+    for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
+  EXPECT_GT(colours.size(), 8u);  // controls drawn, not an empty window
+  g_langText = CIniFile();
 }
 
 }  // namespace
