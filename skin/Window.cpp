@@ -675,27 +675,20 @@ void duDrawThroughCopy(HDC dc, const RECT& whole, const RECT& keep,
   int w = whole.right - whole.left, h = whole.bottom - whole.top;
   if (keep.right <= keep.left || keep.bottom <= keep.top) return;
   if (w <= 0 || h <= 0 || w > qm::kMaxImageSide || h > qm::kMaxImageSide) return;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bmp || !bits) {
-    if (bmp) DeleteObject(bmp);
-    return;
-  }
+  duPaintBuffer buffer;
+  HBITMAP bmp = buffer.Prepare(dc, w, h);
+  if (!bmp) return;
   HDC copy = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(copy, bmp);
   // The copy's pixels start as what lies beneath.
   BitBlt(copy, 0, 0, w, h, dc, whole.left, whole.top, SRCCOPY);
   SetViewportOrgEx(copy, -whole.left, -whole.top, nullptr);
-  draw(copy, &whole, static_cast<std::uint8_t*>(bits));
+  draw(copy, &whole, buffer.Bits());
   SetViewportOrgEx(copy, 0, 0, nullptr);
   BitBlt(dc, keep.left, keep.top, keep.right - keep.left, keep.bottom - keep.top, copy, keep.left - whole.left,
          keep.top - whole.top, SRCCOPY);
   SelectObject(copy, old);
   DeleteDC(copy);
-  DeleteObject(bmp);
 }
 
 void duWindow::DrawPlugin(duPlugin* p, HDC bufferDc, std::uint8_t* bits, int width, int height) {
@@ -717,22 +710,19 @@ void duWindow::PaintWindow(HDC dc) {
   GetClientRect(hwnd, &cr);
   int w = cr.right - cr.left, h = cr.bottom - cr.top;
   if (w <= 0 || h <= 0 || w > qm::kMaxImageSide || h > qm::kMaxImageSide) return;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bmp || !bits) {
-    if (bmp) DeleteObject(bmp);
-    return;
-  }
+  duPaintBuffer nested;
+  duPaintBuffer& buffer = m_paintBuffer.InUse() ? nested : m_paintBuffer;
+  HBITMAP bmp = buffer.Prepare(dc, w, h);
+  if (!bmp) return;
+  std::uint8_t* bits = buffer.Bits();
+  buffer.SetInUse(true);
   HDC mem = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(mem, bmp);
   // Controls may remove others while drawing: walk a copy by handles.
   std::vector<duPluginRef> order(m_plugins.rbegin(), m_plugins.rend());
   for (duPluginRef& r : order) {
     duPlugin* p = r.get();
-    if (p && p->get_visible()) DrawPlugin(p, mem, static_cast<std::uint8_t*>(bits), w, h);
+    if (p && p->get_visible()) DrawPlugin(p, mem, bits, w, h);
   }
   // Native child windows are not painted over.
   HRGN clip = CreateRectRgn(0, 0, w, h);
@@ -754,7 +744,7 @@ void duWindow::PaintWindow(HDC dc) {
   DeleteObject(clip);
   SelectObject(mem, old);
   DeleteDC(mem);
-  DeleteObject(bmp);
+  buffer.SetInUse(false);
 }
 
 void duWindow::DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "skin/PaintBuffer.h"
 #include "skin/Plugin.h"
 
 class duWindow : public duPlugin {
@@ -111,6 +112,7 @@ class duWindow : public duPlugin {
   std::map<UINT, duPluginRef> m_timers;
   std::map<std::string, duPlugin*> m_names;
   int m_busy = 0;
+  duPaintBuffer m_paintBuffer;
   std::thread::id m_thread = std::this_thread::get_id();
 };
 

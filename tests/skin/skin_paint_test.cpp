@@ -360,6 +360,21 @@ TEST_F(SkinPaint, NineGridKeepsTheBorderParts) {
   EXPECT_EQ(buf.at(99, 2), RGB(0, 0, 255));
 }
 
+// A host window of a class of that name with the window "pw" attached,
+// or null.
+HWND AttachedHost(const char* className) {
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = className;
+  RegisterClassEx(&wc);
+  HWND h = CreateWindowEx(0, className, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  if (h && !duWindowManager::Instance()->duAttach(h, "pw")) {
+    ::DestroyWindow(h);
+    return nullptr;
+  }
+  return h;
+}
+
 TEST_F(SkinPaint, WindowPaintsControlsClippedToTheirParents) {
   std::string theme =
       "<theme><dsstyle>"
@@ -376,12 +391,8 @@ TEST_F(SkinPaint, WindowPaintsControlsClippedToTheirParents) {
       "          zorder=\"1\" />"
       "</duwindow>";
   ASSERT_NE(OpenDescription(Description(tree, StandardPlugins(), theme)), nullptr);
-  WNDCLASSEX wc;
-  wc.lpfnWndProc = DefWindowProc;
-  wc.lpszClassName = "SkinPaintHost";
-  RegisterClassEx(&wc);
-  HWND h = CreateWindowEx(0, "SkinPaintHost", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(duWindowManager::Instance()->duAttach(h, "pw"));
+  HWND h = AttachedHost("SkinPaintHost");
+  ASSERT_NE(h, nullptr);
   Buffer target(100, 60, RGB(1, 2, 3));
   SendMessage(h, WM_PRINT, reinterpret_cast<WPARAM>(target.dc()), 0);
   EXPECT_EQ(target.at(5, 5), RGB(90, 90, 90));
@@ -393,6 +404,42 @@ TEST_F(SkinPaint, WindowPaintsControlsClippedToTheirParents) {
   ::DestroyWindow(h);
 }
 
+TEST_F(SkinPaint, EachPaintStartsFromBlackAtTheWindowsSize) {
+  // A window without a style of its own: what no control draws is black.
+  std::string theme =
+      "<theme><dsstyle><style name=\"red\"><rect fillcolor=\"RGB(255,0,0)\" bborder=\"false\" state=\"all\" />"
+      "</style></dsstyle></theme>";
+  std::string tree =
+      "<duwindow name=\"pw\" width=\"100\" height=\"60\">"
+      "  <layout name=\"box\" style=\"red\" left=\"10\" top=\"10\" width=\"40\" height=\"20\" zorder=\"1\" />"
+      "</duwindow>";
+  ASSERT_NE(OpenDescription(Description(tree, StandardPlugins(), theme)), nullptr);
+  HWND h = AttachedHost("SkinPaintAgain");
+  ASSERT_NE(h, nullptr);
+  duWindow* w = duWindowManager::Instance()->duGetWindow(h);
+  ASSERT_NE(w, nullptr);
+  Buffer first(100, 60, RGB(1, 2, 3));
+  SendMessage(h, WM_PRINT, reinterpret_cast<WPARAM>(first.dc()), 0);
+  EXPECT_EQ(first.at(15, 15), RGB(255, 0, 0));
+  EXPECT_EQ(first.at(70, 40), RGB(0, 0, 0));
+  // The next paint of the same size leaves nothing of the hidden box.
+  w->FindPlugin("box")->put_visible(FALSE);
+  Buffer second(100, 60, RGB(1, 2, 3));
+  SendMessage(h, WM_PRINT, reinterpret_cast<WPARAM>(second.dc()), 0);
+  EXPECT_EQ(second.at(15, 15), RGB(0, 0, 0));
+  // A larger window paints all of itself.
+  w->FindPlugin("box")->put_visible(TRUE);
+  SetWindowPos(h, nullptr, 0, 0, 140, 90, SWP_NOZORDER | SWP_NOMOVE);
+  RECT client;
+  GetClientRect(h, &client);
+  Buffer larger(client.right, client.bottom, RGB(1, 2, 3));
+  SendMessage(h, WM_PRINT, reinterpret_cast<WPARAM>(larger.dc()), 0);
+  EXPECT_EQ(larger.at(15, 15), RGB(255, 0, 0));
+  EXPECT_EQ(larger.at(client.right - 1, client.bottom - 1), RGB(0, 0, 0));
+  duWindowManager::DestroyInstance();
+  ::DestroyWindow(h);
+}
+
 TEST_F(SkinPaint, ChildWindowsAreCutOutOfThePaintedArea) {
   std::string theme =
       "<theme><dsstyle><style name=\"grey\"><rect fillcolor=\"RGB(90,90,90)\" bborder=\"false\" state=\"all\" />"
@@ -400,12 +447,8 @@ TEST_F(SkinPaint, ChildWindowsAreCutOutOfThePaintedArea) {
   ASSERT_NE(OpenDescription(Description("<duwindow name=\"pw\" style=\"grey\" width=\"100\" height=\"60\" />",
                                         StandardPlugins(), theme)),
             nullptr);
-  WNDCLASSEX wc;
-  wc.lpfnWndProc = DefWindowProc;
-  wc.lpszClassName = "SkinPaintParent";
-  RegisterClassEx(&wc);
-  HWND h = CreateWindowEx(0, "SkinPaintParent", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(duWindowManager::Instance()->duAttach(h, "pw"));
+  HWND h = AttachedHost("SkinPaintParent");
+  ASSERT_NE(h, nullptr);
   // Two native children that overlap from (20, 20) to (30, 30).
   HWND a =
       CreateWindowEx(0, "SkinPaintParent", "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, h, nullptr, nullptr, nullptr);
