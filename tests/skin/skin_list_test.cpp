@@ -256,6 +256,18 @@ TEST_F(ListBoxEx, AHostThatDeletesThePressedChildLeavesNoReference) {
   SendMessage(m_host, WM_PAINT, 0, 0);
   Mouse(WM_MOUSEMOVE, 20, 35);
   EXPECT_EQ(lx->GetHotItem(), Find("s2"));
+  // A host that removes the list itself in any of its events.
+  for (UINT msg : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_MOUSEHOVER}) {
+    TearDown();
+    SetUp();
+    ASSERT_NE(OpenList(), nullptr);
+    HostAction() = [this](duPlugin* source, const Heard&) { m_window->RemovePlugin(source->get_name()); };
+    Mouse(WM_MOUSEMOVE, 20, 35);
+    Mouse(WM_LBUTTONDOWN, 20, 35);
+    Mouse(msg, 20, 35);
+    EXPECT_EQ(m_window->FindPlugin("lx"), nullptr) << msg;
+    Mouse(WM_MOUSEMOVE, 20, 15);
+  }
 }
 
 TEST_F(ListBoxEx, TheWheelScrollsOnlyAfterAClickInside) {
