@@ -1,0 +1,87 @@
+#include "teaching/PageAddress.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Paths.h"
+
+namespace qm::teaching {
+
+namespace {
+
+bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
+  return s.size() >= prefix.size() && EqualsNoCase(std::string_view(s).substr(0, prefix.size()), prefix);
+}
+
+PageAddress WebAddress(const std::string& address) {
+  if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://")) {
+    return {PageAddress::kWeb, address};
+  }
+  if (address.find(':') == std::string::npos && StartsWithNoCase(address, "www.")) {
+    return {PageAddress::kWeb, "http://" + address};
+  }
+  return {};
+}
+
+// The canonical form of an existing path, empty when it does not exist.
+std::string Canonical(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+bool IsInside(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+// The relative address as folder-relative parts, without empty and "."
+// parts; false when it climbs out of the folder or is not relative.
+bool RelativeParts(const std::string& address, std::vector<std::string>& parts) {
+  std::string path = ToSlashes(address);
+  if (path.empty() || path[0] == '/' || path.find(':') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  return !parts.empty();
+}
+
+}  // namespace
+
+PageAddress ResolveInsideFolder(const std::string& address, const std::string& folder) {
+  std::vector<std::string> parts;
+  if (folder.empty() || !RelativeParts(address, parts)) return {};
+  std::string path = ToSlashes(folder);
+  for (const std::string& part : parts) path = JoinPath(path, part);
+  path = ResolvePath(path);
+  std::string realFolder = Canonical(folder);
+  std::string realPath = Canonical(path);
+  // A page that exists must lie inside the folder once links are followed.
+  if (!realPath.empty() && (realFolder.empty() || !IsInside(realPath, realFolder))) return {};
+  return {PageAddress::kLocal, path};
+}
+
+PageAddress ResolvePageAddress(const std::string& address, const PageFolders& folders) {
+  if (address.find("www.") != std::string::npos) return WebAddress(address);
+  if (address.find("welcome.html") != std::string::npos) {
+    PageAddress inPackage = ResolveInsideFolder(address, folders.teachingFolder);
+    if (inPackage.kind == PageAddress::kLocal && PathExists(inPackage.target)) return inPackage;
+    std::string languageFolder = JoinPath(JoinPath(folders.dataRoot, "teachingfile"), folders.languageName);
+    if (folders.dataRoot.empty() || folders.languageName.empty()) return {};
+    return ResolveInsideFolder(address, languageFolder);
+  }
+  return ResolveInsideFolder(address, folders.teachingFolder);
+}
+
+}  // namespace qm::teaching
