@@ -5,7 +5,9 @@
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
 #include "platform/Format.h"
+#include "platform/ui/App.h"
 #include "platform/ui/ControlsApi.h"
+#include "platform/win/Gdi.h"
 #include "recorder/RegionWnd.h"
 
 namespace recorder {
@@ -33,6 +35,9 @@ std::optional<std::string> CheckRecordSize(int width, int height, int screenWidt
 BEGIN_MESSAGE_MAP(CKtCamSettingDlg, CDialog)
 ON_BN_CLICKED(409, OnPickRegion)
 ON_MESSAGE(kRegionPickedMsg, OnRegionPicked)
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 CKtCamSettingDlg::CKtCamSettingDlg(RecorderState& state, CGlobalInfor& settings, CRegionWnd& region, CWnd* parent)
@@ -82,6 +87,60 @@ LRESULT CKtCamSettingDlg::OnRegionPicked(WPARAM, LPARAM) {
   SetDlgItemText(406, std::to_string(m_width).c_str());
   SetDlgItemText(407, std::to_string(m_height).c_str());
   return 0;
+}
+
+void CKtCamSettingDlg::OnLButtonDown(UINT, CPoint point) {
+  HWND finder = ::GetDlgItem(GetSafeHwnd(), 405);
+  if (!finder) return;
+  RECT r;
+  ::GetWindowRect(finder, &r);
+  POINT screen{point.x, point.y};
+  ::ClientToScreen(GetSafeHwnd(), &screen);
+  if (!PtInRect(&r, screen)) return;
+  ::SetCapture(GetSafeHwnd());
+  dragging_ = true;
+  restoreCursor_ = SetCursor(AfxGetApp() ? AfxGetApp()->LoadCursor(570) : nullptr);
+}
+
+void CKtCamSettingDlg::OnMouseMove(UINT, CPoint point) {
+  if (dragging_ && ::GetCapture() == GetSafeHwnd()) TrackFinderTool({point.x, point.y});
+}
+
+void CKtCamSettingDlg::Unmark() {
+  if (marked_ && IsWindow(marked_)) InvertWindowFrame(marked_);
+  marked_ = nullptr;
+}
+
+void CKtCamSettingDlg::TrackFinderTool(POINT point) {
+  HWND w = SmallestWindowFromPoint(GetSafeHwnd(), point);
+  if (w == GetSafeHwnd() || (w && ::IsChild(GetSafeHwnd(), w))) {
+    Unmark();
+    return;
+  }
+  if (!w) {
+    tip_.Hide();
+    return;
+  }
+  if (w != marked_) {
+    tip_.Hide();
+    Unmark();
+    marked_ = w;
+    InvertWindowFrame(w);
+  }
+  RECT r;
+  ::GetWindowRect(w, &r);
+  POINT screen = point;
+  ::ClientToScreen(GetSafeHwnd(), &screen);
+  tip_.Show(qm::FormatText(g_langText.GetValueNoMark(kSection, "FORMAT"), r.left, r.right, r.top, r.bottom), screen);
+}
+
+void CKtCamSettingDlg::OnLButtonUp(UINT, CPoint) {
+  if (!dragging_) return;
+  ::ReleaseCapture();
+  dragging_ = false;
+  tip_.Hide();
+  Unmark();
+  SetCursor(restoreCursor_);
 }
 
 void CKtCamSettingDlg::OnOK() {

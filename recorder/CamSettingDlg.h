@@ -9,6 +9,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "recorder/RecorderState.h"
+#include "recorder/WindowFinder.h"
 
 class CGlobalInfor;
 
@@ -33,6 +34,13 @@ class CKtCamSettingDlg : public CDialog {
   void DoDataExchange(CDataExchange* dx) override;
   void OnPickRegion();
   LRESULT OnRegionPicked(WPARAM wParam, LPARAM lParam);
+  // The finder: pressed over its (hidden) spot, dragged over windows.
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void TrackFinderTool(POINT point);
+  HWND MarkedWindow() const { return marked_; }
+  const CFinderTip& FinderTip() const { return tip_; }
 
   int m_width = 0;
   int m_height = 0;
@@ -43,6 +51,11 @@ class CKtCamSettingDlg : public CDialog {
   RecorderState& state_;
   CGlobalInfor& settings_;
   CRegionWnd& region_;
+  CFinderTip tip_;
+  bool dragging_ = false;
+  HWND marked_ = nullptr;
+  HCURSOR restoreCursor_ = nullptr;
+  void Unmark();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -512,4 +512,55 @@ TEST_F(RecorderX11, ScreenshotOfTheSettingsDialog) {
   g_langText = CIniFile();
 }
 
+TEST_F(RecorderX11, FinderMarksOnlyTheWindowUnderTheMouseAndNoneOverTheDialog) {
+  g_langText.SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
+  ASSERT_TRUE(g_langText.ReadFile());
+  CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
+  ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
+  HWND d = dlg.GetSafeHwnd();
+  SetWindowPos(d, HWND_TOPMOST, 700, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  HWND other = MakeTop(RecClass(), 700, 600, 200, 150, WS_POPUP | WS_VISIBLE);
+  HWND inner =
+      CreateWindowEx(0, RecClass(), "inner", WS_CHILD | WS_VISIBLE, 20, 20, 60, 40, other, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(WaitExposed(d));
+  ASSERT_TRUE(WaitExposed(other));
+  auto client = [&](int x, int y) {
+    POINT p{x, y};
+    ScreenToClient(d, &p);
+    return CPoint(p.x, p.y);
+  };
+  // Pressed over the hidden finder spot at the dialog's top right.
+  RECT spot;
+  GetWindowRect(GetDlgItem(d, 405), &spot);
+  dlg.OnLButtonDown(MK_LBUTTON, client(spot.left + 2, spot.top + 2));
+  ASSERT_EQ(GetCapture(), d);
+
+  dlg.OnMouseMove(MK_LBUTTON, client(kX + 20, kY + 20));  // the pattern window
+  EXPECT_EQ(dlg.MarkedWindow(), pattern_);
+  EXPECT_TRUE(dlg.FinderTip().Visible());
+  EXPECT_EQ(dlg.FinderTip().Text(), "Left 300, right 462, top 200, bottom 322");
+  dlg.OnMouseMove(MK_LBUTTON, client(700 + 30, 600 + 30));  // the child of the other window
+  EXPECT_EQ(dlg.MarkedWindow(), inner);
+  dlg.OnMouseMove(MK_LBUTTON, client(700 + 150, 600 + 100));  // the other window itself
+  EXPECT_EQ(dlg.MarkedWindow(), other);
+  dlg.OnMouseMove(MK_LBUTTON, client(710, 110));  // over the dialog: nothing marked
+  EXPECT_EQ(dlg.MarkedWindow(), nullptr);
+  dlg.OnMouseMove(MK_LBUTTON, client(kX + 20, kY + 20));
+  dlg.OnLButtonUp(0, client(kX + 20, kY + 20));
+  EXPECT_EQ(dlg.MarkedWindow(), nullptr);
+  EXPECT_FALSE(dlg.FinderTip().Visible());
+  EXPECT_NE(GetCapture(), d);
+  DestroyWindow(other);
+  g_langText = CIniFile();
+}
+
+TEST_F(RecorderX11, FinderDoesNotStartAwayFromItsSpot) {
+  CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
+  ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
+  dlg.OnLButtonDown(MK_LBUTTON, CPoint(5, 100));
+  EXPECT_NE(GetCapture(), dlg.GetSafeHwnd());
+  dlg.OnMouseMove(MK_LBUTTON, CPoint(-200, -200));
+  EXPECT_EQ(dlg.MarkedWindow(), nullptr);
+}
+
 }  // namespace

@@ -261,6 +261,8 @@ std::vector<InterfaceText> InterfaceTexts() {
       {"CAMSETTINGDLG", "IDC_VSCAP_RECT_SEL", {"Pick", "拾取"}},
       {"CAMSETTINGDLG", "IDC_VSCAP_PLAY_AVI", {"Play the file after saving it", "保存文件后，播放此文件"}},
       {"CAMSETTINGDLG", "IDC_VSCAP_FLASH_RECT", {"Flash the area while recording", "录制中，录制区域闪烁"}},
+      // The rectangle of the window under the finder: left, right, top, bottom.
+      {"CAMSETTINGDLG", "FORMAT", {"Left %d, right %d, top %d, bottom %d", "左 %d，右 %d，上 %d，下 %d"}},
   };
 }
 
