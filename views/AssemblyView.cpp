@@ -394,11 +394,17 @@ bool CAssemblyView::HandleShortcut(UINT vk, bool shift) {
     const char* text =
         question.empty() ? "Publish the model package? Its files in the data folder are replaced." : question.c_str();
     if (m_doc && MessageBox(m_hWnd, text, "", MB_YESNO | MB_ICONQUESTION) == IDYES) PublishModel(m_doc->m_model);
-  } else if (!automatic && (vk == 'E' || vk == 'O' || vk == 'S') && m_frameShortcut) {
-    m_frameShortcut(static_cast<char>(vk));
+  } else if (!automatic && (vk == 'E' || vk == 'O' || vk == 'S')) {
+    return FrameShortcut(static_cast<char>(vk));
   } else {
     return false;
   }
+  return true;
+}
+
+bool CAssemblyView::FrameShortcut(char key) {
+  if (!m_frameShortcut) return false;
+  m_frameShortcut(key);
   return true;
 }
 

@@ -67,7 +67,7 @@ class CAssemblyView : public qm::OcctViewWindow, public IMainView, public ILibra
   // Vertical gradient from the settings' upper to lower background colour.
   void ApplyBackgroundGradient(bool update);
   // The shortcut keys with Ctrl held (key-down of `vk`); true when used.
-  bool HandleShortcut(UINT vk, bool shift);
+  virtual bool HandleShortcut(UINT vk, bool shift);
   // What the main frame does for Ctrl+E and the application for Ctrl+O and
   // Ctrl+S in manual mode ('E', 'O', 'S').
   void SetFrameShortcutHandler(std::function<void(char key)> handler) { m_frameShortcut = std::move(handler); }
@@ -176,6 +176,8 @@ class CAssemblyView : public qm::OcctViewWindow, public IMainView, public ILibra
   bool AnimationRunning() const { return m_assemblyTimer || m_takeOffTimer; }
   CAssemblyDoc* Doc() const { return m_doc; }
   void EndGesture(int x, int y);
+  // Hands a key to the frame's shortcut handler; false without one.
+  bool FrameShortcut(char key);
 
   CToolTip2 m_tip;
   RECT m_client{0, 0, 0, 0};

@@ -430,6 +430,11 @@ void CAssemblyOpenglView::OnBarLButtonUp(WPARAM flags, int x, int y) {
   }
 }
 
+bool CAssemblyOpenglView::HandleShortcut(UINT vk, bool shift) {
+  if (vk == 'E' && FrameShortcut('E')) return true;
+  return CAssemblyView::HandleShortcut(vk, shift);
+}
+
 LRESULT CAssemblyOpenglView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
   switch (msg) {

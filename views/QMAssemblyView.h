@@ -70,6 +70,9 @@ class CAssemblyOpenglView : public CAssemblyView {
   bool IsTranslucent() const { return m_translucent; }
   // Lays the bars out for the current client size (as each draw does).
   void LayoutBars();
+  // Ctrl+E opens the offsets window through the frame in either mode, then
+  // the main view's shortcuts.
+  bool HandleShortcut(UINT vk, bool shift) override;
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -220,6 +220,11 @@ TEST_F(OpenglViewTest, ProcedureListInAutomaticMode) {
   Model().GetPlaybackProgress(total, played);
   EXPECT_EQ(played, 0) << "the chosen procedure is rewound";
 
+  std::vector<char> keys;
+  m_view.SetFrameShortcutHandler([&](char key) { keys.push_back(key); });
+  EXPECT_TRUE(m_view.HandleShortcut('E', false)) << "Ctrl+E in automatic mode too";
+  EXPECT_EQ(keys, std::vector<char>{'E'});
+
   ClickButton(m_view.ModeBar(), 0);  // manual mode
   EXPECT_FALSE(IsWindowVisible(list.GetSafeHwnd()));
 }
