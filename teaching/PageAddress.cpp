@@ -23,19 +23,6 @@ PageAddress WebAddress(const std::string& address) {
   return {};
 }
 
-// The canonical form of an existing path, empty when it does not exist.
-std::string Canonical(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return {};
-  std::string out(real);
-  std::free(real);
-  return out;
-}
-
-bool IsInside(const std::string& path, const std::string& folder) {
-  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
-}
-
 // The relative address as folder-relative parts, without empty and "."
 // parts; false when it climbs out of the folder or is not relative.
 bool RelativeParts(const std::string& address, std::vector<std::string>& parts) {
@@ -59,16 +46,29 @@ bool RelativeParts(const std::string& address, std::vector<std::string>& parts) 
 
 }  // namespace
 
+std::string CanonicalPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+bool LiesBelow(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  const size_t n = folder.back() == '/' ? folder.size() - 1 : folder.size();
+  return path.size() > n + 1 && path.compare(0, n, folder, 0, n) == 0 && path[n] == '/';
+}
+
 PageAddress ResolveInsideFolder(const std::string& address, const std::string& folder) {
   std::vector<std::string> parts;
   if (folder.empty() || !RelativeParts(address, parts)) return {};
   std::string path = ToSlashes(folder);
   for (const std::string& part : parts) path = JoinPath(path, part);
   path = ResolvePath(path);
-  std::string realFolder = Canonical(folder);
-  std::string realPath = Canonical(path);
   // A page that exists must lie inside the folder once links are followed.
-  if (!realPath.empty() && (realFolder.empty() || !IsInside(realPath, realFolder))) return {};
+  std::string realPath = CanonicalPath(path);
+  if (!realPath.empty() && !LiesBelow(realPath, CanonicalPath(folder))) return {};
   return {PageAddress::kLocal, path};
 }
 

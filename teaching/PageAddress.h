@@ -27,6 +27,11 @@ struct PageFolders {
 // a link) is refused.
 PageAddress ResolvePageAddress(const std::string& address, const PageFolders& folders);
 
+// The path with links followed, empty when it does not exist.
+std::string CanonicalPath(const std::string& path);
+// Whether the canonical path lies below the canonical folder.
+bool LiesBelow(const std::string& path, const std::string& folder);
+
 // The same, for an address already relative to `folder`.
 PageAddress ResolveInsideFolder(const std::string& address, const std::string& folder);
 

@@ -15,6 +15,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Utility.h"
+#include "teaching/PageAddress.h"
 
 extern char** environ;
 
@@ -24,14 +25,6 @@ namespace {
 
 std::string CoursePath(const std::string& languageName, const std::string& modelFolder) {
   return JoinPath(JoinPath("teachingfile", languageName), modelFolder);
-}
-
-std::string Canonical(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return {};
-  std::string out(real);
-  std::free(real);
-  return out;
 }
 
 // Every part between separators (a leading one and a trailing one aside)
@@ -70,16 +63,13 @@ TeachingPackage MakeTeachingPackage(const std::string& dataRoot, const std::stri
 
 bool IsStrictlyBelow(const std::string& folder, const std::string& root) {
   if (folder.empty() || root.empty() || HasDotDotOrEmptyPart(folder)) return false;
-  std::string realRoot = Canonical(root);
-  std::string realFolder = Canonical(folder);
-  if (realRoot.empty() || realFolder.empty()) return false;
-  return realFolder.size() > realRoot.size() + 1 && realFolder.compare(0, realRoot.size(), realRoot) == 0 &&
-         realFolder[realRoot.size()] == '/';
+  std::string realFolder = CanonicalPath(folder);
+  return !realFolder.empty() && LiesBelow(realFolder, CanonicalPath(root));
 }
 
 bool DeletePreviousTeachingFolder(const std::string& folder, const std::string& tmpRoot) {
   if (!IsStrictlyBelow(folder, tmpRoot)) return false;
-  return DeleteDirectoryWithR(Canonical(folder));
+  return DeleteDirectoryWithR(CanonicalPath(folder));
 }
 
 pid_t SpawnProgram(const std::vector<std::string>& args) {

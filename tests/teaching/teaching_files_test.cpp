@@ -4,12 +4,11 @@
 // time limit.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 
+#include "PackageScript.h"
 #include "TempDir.h"
 #include "teaching/MenuTree.h"
 #include "teaching/PageAddress.h"
@@ -205,17 +204,11 @@ struct EndWaiter {
   }
 };
 
-std::string Script(const qmtest::TempDir& dir, const std::string& name, const std::string& body) {
-  std::string path = dir.Write(name, "#!/bin/sh\n" + body);
-  chmod(path.c_str(), 0755);
-  return path;
-}
-
 TEST(Package, GetsTheFolderAsOneArgumentWithoutAShell) {
   qmtest::TempDir dir;
   std::string folder = dir / "course $(touch pwned) ; x";
   std::filesystem::create_directories(folder);
-  std::string program = Script(dir, "pack.exe", "printf '%s|%s' \"$#\" \"$1\" > \"$1/args\"\n");
+  std::string program = qmtest::PackageScript(dir, "pack.exe", "printf '%s|%s' \"$#\" \"$1\" > \"$1/args\"\n");
   PackageProcess run;
   EndWaiter waiter;
   ASSERT_TRUE(run.Start({program, folder}, std::chrono::seconds(60), waiter.Callback()));
@@ -226,7 +219,7 @@ TEST(Package, GetsTheFolderAsOneArgumentWithoutAShell) {
 
 TEST(Package, ThatNeverEndsIsEndedAfterTheLimit) {
   qmtest::TempDir dir;
-  std::string program = Script(dir, "hang.exe", "exec sleep 1000\n");
+  std::string program = qmtest::PackageScript(dir, "hang.exe", "exec sleep 1000\n");
   PackageProcess run;
   EndWaiter waiter;
   ASSERT_TRUE(run.Start({program, dir.path()}, std::chrono::milliseconds(200), waiter.Callback()));
@@ -241,17 +234,17 @@ TEST(Package, FailuresToStartAndFailedRuns) {
   PackageProcess run;
   EXPECT_FALSE(run.Start({plain, dir.path()}, std::chrono::seconds(5), nullptr));
   EXPECT_FALSE(run.Start({dir / "missing.exe", dir.path()}, std::chrono::seconds(5), nullptr));
-  std::string ok = Script(dir, "ok.exe", "exit 0\n");
+  std::string ok = qmtest::PackageScript(dir, "ok.exe", "exit 0\n");
   EXPECT_FALSE(run.Start({ok, ""}, std::chrono::seconds(5), nullptr));
   EndWaiter waiter;
-  ASSERT_TRUE(
-      run.Start({Script(dir, "fail.exe", "exit 3\n"), dir.path()}, std::chrono::seconds(60), waiter.Callback()));
+  ASSERT_TRUE(run.Start({qmtest::PackageScript(dir, "fail.exe", "exit 3\n"), dir.path()}, std::chrono::seconds(60),
+                        waiter.Callback()));
   EXPECT_EQ(waiter.Wait(), PackageEnd::kFailed);
 }
 
 TEST(Package, StillRunningWhenDestroyedIsEnded) {
   qmtest::TempDir dir;
-  std::string program = Script(dir, "hang.exe", "exec sleep 1000\n");
+  std::string program = qmtest::PackageScript(dir, "hang.exe", "exec sleep 1000\n");
   EndWaiter waiter;
   {
     PackageProcess run;
