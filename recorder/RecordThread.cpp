@@ -47,6 +47,7 @@ void RecordThread::Start() {
           state_.recorderWnd,
           state_.flashingWnd,
           RenderTitleMask(state_.title, r.right - r.left + 1 - kTitleX, r.bottom - r.top + 1 - kTitleY)};
+  running_ = true;
   thread_ = std::thread([this, job] { Run(job); });
 }
 
@@ -66,6 +67,7 @@ void RecordThread::Run(const Job& job) {
     ok = ::close(temp.fd) == 0 && ok;
   }
   if (ok) {
+    running_ = false;
     PostMessage(job.recorderWnd, messages.generic, 0, 0);
     return;
   }
@@ -77,12 +79,12 @@ void RecordThread::Run(const Job& job) {
   }
   state_.recording = false;
   PostMessage(job.recorderWnd, messages.interrupted, 0, 0);
-  if (job.compressor != kDefaultCompressor &&
-      MessageBox(nullptr, "Error recording AVI file using current compressor. Use default compressor ? ", "",
-                 MB_YESNO | MB_ICONWARNING) == IDYES) {
-    state_.compressor = kDefaultCompressor;
-    PostMessage(job.recorderWnd, messages.recordStart, 0, 0);
-  }
+  const bool again = job.compressor != kDefaultCompressor &&
+                     MessageBox(nullptr, "Error recording AVI file using current compressor. Use default compressor ? ",
+                                "", MB_YESNO | MB_ICONWARNING) == IDYES;
+  if (again) state_.compressor = kDefaultCompressor;
+  running_ = false;
+  if (again) PostMessage(job.recorderWnd, messages.recordStart, 0, 0);
 }
 
 bool RecordThread::Record(const Job& job, int fd) {
@@ -101,13 +103,13 @@ bool RecordThread::Record(const Job& job, int fd) {
     return false;
   }
   qm::media::InterruptKeys keys;
-  keys.Grab();
   if (job.flash) PostMessage(job.flashingWnd, kFlashShowMsg, 1, 0);
 
   bool ok = true;
   const auto start = std::chrono::steady_clock::now();
   long last = -1;
   while (state_.recording) {
+    if (!keys.Grabbed()) keys.Grab();  // another program may have held the key a moment
     if (const int code = keys.Poll()) PostMessage(job.recorderWnd, messages.interrupted, static_cast<WPARAM>(code), 0);
     if (job.flash) PostMessage(job.flashingWnd, kFlashPaintMsg, RGB(0, 0, 255), 0);
     if (!capture.Grab(job.rect.left, job.rect.top, frame, job.drawCursor)) {

@@ -2,6 +2,7 @@
 // The record thread: grabs the record rectangle about every 50 ms into the
 // temporary AVI file until the recording flag goes off, and answers the
 // recorder window only by posting its registered messages to it.
+#include <atomic>
 #include <thread>
 
 #include "recorder/RecorderState.h"
@@ -29,6 +30,9 @@ class RecordThread {
   // thread, which has ended or is ending, is joined first.
   void Start();
   void Join();
+  // From Start until the thread has nothing left to do but post its last
+  // message (a failed recording may still be asking about the compressor).
+  bool Running() const { return running_; }
 
  private:
   struct Job;
@@ -37,6 +41,7 @@ class RecordThread {
 
   RecorderState& state_;
   std::thread thread_;
+  std::atomic<bool> running_{false};
 };
 
 }  // namespace recorder

@@ -113,7 +113,7 @@ bool CVscapWnd::OnRecorderCommand(UINT id, CWnd* owner) {
 
 void CVscapWnd::OnRecordStart() {
   // One recording at a time: until its end is handled, a start is ignored.
-  if (busy_) return;
+  if (busy_ || thread_.Running()) return;
   busy_ = true;
   RefreshScreenSize(state_);
   state_.recordRect = NormalizeAndClampRect(state_.recordRect, state_.screenWidth, state_.screenHeight);
@@ -139,9 +139,9 @@ void CVscapWnd::RemoveTempFile() {
 
 void CVscapWnd::OnRecordFinished() {
   thread_.Join();
-  busy_ = false;
   if (state_.interruptCode == kInterruptEscape) {
     RemoveTempFile();
+    busy_ = false;
     return;
   }
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
@@ -150,6 +150,7 @@ void CVscapWnd::OnRecordFinished() {
   if (!chosen) {
     RemoveTempFile();
     SetCursor(previous);
+    busy_ = false;
     return;
   }
   state_.lastSaveFolder = std::filesystem::path(*chosen).parent_path().string();
@@ -157,12 +158,14 @@ void CVscapWnd::OnRecordFinished() {
   std::filesystem::copy_file(state_.tempPath, *chosen, std::filesystem::copy_options::overwrite_existing, ec);
   SetCursor(previous);
   if (ec) {
-    // The temporary file stays, and the save dialog comes back for it.
+    // The temporary file stays, and the save dialog comes back for it; no
+    // recording starts before.
     MessageBox(hwnd_, "File Creation Error. Unable to rename/copy file.", "", MB_OK | MB_ICONWARNING);
     PostMessage(hwnd_, RegisterRecorderMessages().generic, 0, 0);
     return;
   }
   RemoveTempFile();
+  busy_ = false;
   if (state_.playAfterSave) Play(*chosen);
 }
 

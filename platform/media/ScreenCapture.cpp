@@ -9,6 +9,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace qm::media {
@@ -27,8 +28,14 @@ int MaskShift(unsigned long mask) {
   return shift;
 }
 
+// A key grab another client holds already.
+std::atomic<bool> g_accessRefused{false};
+
 // The server's reply to a failed request ends only that request.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent* e) {
+  if (e->error_code == BadAccess) g_accessRefused = true;
+  return 0;
+}
 
 }  // namespace
 
@@ -212,9 +219,11 @@ bool InterruptKeys::Grab() {
   impl->root = DefaultRootWindow(impl->display);
   impl->escape = XKeysymToKeycode(impl->display, XK_Escape);
   if (!impl->escape) return false;
+  g_accessRefused = false;
   XGrabKey(impl->display, impl->escape, AnyModifier, impl->root, False, GrabModeAsync, GrabModeAsync);
   XSelectInput(impl->display, impl->root, KeyPressMask);
   XSync(impl->display, False);
+  if (g_accessRefused) return false;
   impl->grabbed = true;
   impl_ = std::move(impl);
   return true;

@@ -43,7 +43,8 @@ class InterruptKeys {
   InterruptKeys(const InterruptKeys&) = delete;
   InterruptKeys& operator=(const InterruptKeys&) = delete;
 
-  // Grabs Escape; false when there is no display or the grab is refused.
+  // Grabs Escape; false when there is no display or another client holds
+  // the key (try again later).
   bool Grab();
   // The virtual-key code of a grabbed key pressed since the last call, or 0.
   int Poll();

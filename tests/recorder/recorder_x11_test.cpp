@@ -120,6 +120,7 @@ class RecorderX11 : public ::testing::Test {
     wnd_->SetSaveChooser([this](const std::string& initial) -> std::optional<std::string> {
       initialFolders_.push_back(initial);
       ++asked_;
+      if (whileAsking_) whileAsking_();
       if (!firstAnswers_.empty()) {
         std::string a = firstAnswers_.front();
         firstAnswers_.erase(firstAnswers_.begin());
@@ -167,6 +168,7 @@ class RecorderX11 : public ::testing::Test {
   HWND pattern_ = nullptr;
   std::string saveAs_;
   std::vector<std::string> firstAnswers_;  // given before saveAs_
+  std::function<void()> whileAsking_;      // what the trainee does while the save dialog is up
   int asked_ = 0;
   std::vector<std::string> initialFolders_;
 };
@@ -373,7 +375,11 @@ TEST_F(RecorderX11, FailedCopyAsksAgainKeepsTheFileAndDoesNotPlay) {
   saveAs_ = (dir_ / "saved" / "x.avi").string();
   state_.playAfterSave = false;
   RecordFor(100);
+  // A start while the dialog is up (again) records nothing.
+  whileAsking_ = [&] { wnd_->OnRecorderCommand(ID_RECORD_START, nullptr); };
   ASSERT_TRUE(PumpUntil([&] { return asked_ == 2; }));
+  whileAsking_ = nullptr;
+  EXPECT_FALSE(state_.recording);
   ASSERT_EQ(TheBoxes().Get().size(), 1u);
   EXPECT_EQ(TheBoxes().Get()[0], "File Creation Error. Unable to rename/copy file.");
   EXPECT_TRUE(fs::exists(saveAs_));
