@@ -1,6 +1,7 @@
 #include "teaching/EditTreeCtrlEx.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
@@ -8,6 +9,7 @@
 BEGIN_MESSAGE_MAP(CEditTreeCtrlEx, CEditTreeCtrl)
 ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
 ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteNotify)
+ON_NOTIFY_REFLECT(TVN_ITEMEXPANDED, OnItemExpanded)
 END_MESSAGE_MAP()
 
 CEditTreeCtrlEx::CEditTreeCtrlEx() {
@@ -112,4 +114,84 @@ bool CEditTreeCtrlEx::OnSelectAll(HTREEITEM) {
   for (HTREEITEM i = GetRootItem(); i; i = GetNextVisibleItem(i))
     any = SetItemState(i, TVIS_SELECTED, TVIS_SELECTED) || any;
   return any;
+}
+
+BOOL CEditTreeCtrlEx::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_LBUTTONDOWN && msg->hwnd == m_hWnd) {
+    POINT pt{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+    if (ClickSelect(pt, (msg->wParam & MK_CONTROL) != 0, (msg->wParam & MK_SHIFT) != 0)) return TRUE;
+  }
+  return CEditTreeCtrl::PreTranslateMessage(msg);
+}
+
+bool CEditTreeCtrlEx::HandleKeyDown(WPARAM key, LPARAM keyData) {
+  if ((key == VK_UP || key == VK_DOWN) && !IsEditingLabel() && (GetKeyState(VK_SHIFT) & 0x8000)) {
+    MoveCaret(key == VK_DOWN, true);
+    return true;
+  }
+  return CEditTreeCtrl::HandleKeyDown(key, keyData);
+}
+
+bool CEditTreeCtrlEx::MoveCaret(bool down, bool shift) {
+  HTREEITEM caret = GetSelectedItem();
+  HTREEITEM next = !caret ? GetRootItem() : down ? GetNextVisibleItem(caret) : GetPrevVisibleItem(caret);
+  if (!next) return false;
+  std::vector<HTREEITEM> selected = shift ? SelectedItems() : std::vector<HTREEITEM>{};
+  selected.push_back(next);
+  SetCaretAndSelection(next, selected);
+  return true;
+}
+
+void CEditTreeCtrlEx::SetCaretAndSelection(HTREEITEM caret, const std::vector<HTREEITEM>& selected) {
+  if (GetSelectedItem() != caret) SelectItem(caret);
+  for (HTREEITEM i = GetRootItem(); i; i = GetNextVisibleItem(i))
+    Select(i, std::find(selected.begin(), selected.end(), i) != selected.end());
+}
+
+std::vector<HTREEITEM> CEditTreeCtrlEx::VisibleRange(HTREEITEM from, HTREEITEM to) const {
+  std::vector<HTREEITEM> out;
+  bool inside = false;
+  for (HTREEITEM i = GetRootItem(); i; i = GetNextVisibleItem(i)) {
+    const bool end = i == from || i == to;
+    if (end || inside) out.push_back(i);
+    if (end && (inside || from == to)) break;
+    if (end) inside = true;
+  }
+  return out;
+}
+
+bool CEditTreeCtrlEx::ClickSelect(POINT pt, bool ctrl, bool shift) {
+  UINT flags = 0;
+  HTREEITEM item = HitTest(pt, &flags);
+  if (!item || !(flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON))) return false;
+  SetFocus();
+  HTREEITEM caret = GetSelectedItem();
+  const bool onCaretLabel = item == caret && (flags & TVHT_ONITEMLABEL);
+  std::vector<HTREEITEM> selected = SelectedItems();
+  if (shift && caret) {
+    SetCaretAndSelection(item, VisibleRange(caret, item));
+  } else if (ctrl && onCaretLabel) {
+    Select(item, !IsSelected(item));
+  } else if (ctrl && IsSelected(item)) {
+    Select(item, false);
+  } else if (ctrl) {
+    selected.push_back(item);
+    SetCaretAndSelection(item, selected);
+  } else {
+    SetCaretAndSelection(item, {item});
+  }
+  return true;
+}
+
+void CEditTreeCtrlEx::OnItemExpanded(NMHDR* hdr, LRESULT* result) {
+  *result = 0;
+  const NMTREEVIEW* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
+  if (nm->action != TVE_COLLAPSE) return;
+  std::function<void(HTREEITEM)> deselect = [&](HTREEITEM first) {
+    for (HTREEITEM i = first; i; i = GetNextSiblingItem(i)) {
+      Select(i, false);
+      deselect(GetChildItem(i));
+    }
+  };
+  deselect(GetChildItem(nm->itemNew.hItem));
 }

@@ -44,6 +44,16 @@ class CEditTreeCtrlEx : public CEditTreeCtrl {
   std::string LocalizedTitle(const std::string& title) const;
   const std::vector<NODEDOCINDEX>& Rows() const { return m_rows; }
 
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // Shift with the up and down arrows extends the selection; the rest as
+  // the editable tree has it.
+  bool HandleKeyDown(WPARAM key, LPARAM keyData) override;
+  // A left click at the point (client coordinates) with Ctrl and Shift as
+  // given; true when it fell on an item and chose the selection.
+  bool ClickSelect(POINT pt, bool ctrl, bool shift);
+  // A caret move by the up or down arrow; false at the end of the tree.
+  bool MoveCaret(bool down, bool shift);
+
   bool CanEditLabel(HTREEITEM item) override;
   bool CanInsertItem(HTREEITEM parent) override;
   bool OnDeleteItem(HTREEITEM item) override;
@@ -56,6 +66,7 @@ class CEditTreeCtrlEx : public CEditTreeCtrl {
  protected:
   void OnSelChanged(NMHDR* hdr, LRESULT* result);
   void OnDeleteNotify(NMHDR* hdr, LRESULT* result);
+  void OnItemExpanded(NMHDR* hdr, LRESULT* result);
 
   DECLARE_MESSAGE_MAP()
 
@@ -64,6 +75,10 @@ class CEditTreeCtrlEx : public CEditTreeCtrl {
   const NODEDOCINDEX* RowOf(HTREEITEM item) const;
   bool IsSelected(HTREEITEM item) const { return (GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED) != 0; }
   bool HasAncestorIn(HTREEITEM item, const std::vector<HTREEITEM>& items) const;
+  void Select(HTREEITEM item, bool on) { SetItemState(item, on ? TVIS_SELECTED : 0, TVIS_SELECTED); }
+  // Makes the item the caret and leaves exactly `selected` selected.
+  void SetCaretAndSelection(HTREEITEM caret, const std::vector<HTREEITEM>& selected);
+  std::vector<HTREEITEM> VisibleRange(HTREEITEM from, HTREEITEM to) const;
 
   ITeachTreeOwner* m_owner = nullptr;
   TitleLocalizer m_localizer;

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+
+#include <QTreeWidget>
 
 #include "PackageScript.h"
 #include "TempDir.h"
@@ -479,6 +482,110 @@ TEST_F(EditTree, SelectAllSelectsEveryVisibleItem) {
   std::vector<std::string> texts;
   for (HTREEITEM i : tree.SelectedItems()) texts.push_back(tree.GetItemText(i));
   EXPECT_EQ(texts, (std::vector<std::string>{"A", "B"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Four root items A..D, the second with the children b1 and b2.
+class Clicks : public EditTree {
+ protected:
+  void SetUp() override {
+    EditTree::SetUp();
+    Make(tree);
+    for (const char* t : {"A", "B", "C", "D"}) items[t] = tree.InsertItem(t);
+    items["b1"] = tree.InsertItem("b1", items["B"]);
+    items["b2"] = tree.InsertItem("b2", items["B"]);
+    tree.Expand(items["B"], TVE_EXPAND);
+  }
+  // Selects the items of `names` (space separated), the first the caret.
+  void Start(const std::string& names) {
+    std::vector<HTREEITEM> sel;
+    for (const std::string& n : Split(names)) sel.push_back(items[n]);
+    tree.SelectItem(sel.front());
+    for (HTREEITEM i : sel) tree.SetItemState(i, TVIS_SELECTED, TVIS_SELECTED);
+  }
+  std::string Selection() {
+    std::string out;
+    for (HTREEITEM i : tree.SelectedItems()) out += (out.empty() ? "" : " ") + tree.GetItemText(i);
+    return out;
+  }
+  POINT Label(const std::string& name) {
+    RECT r;
+    EXPECT_TRUE(tree.GetItemRect(items[name], &r, TRUE));
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  static std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < s.size()) {
+      size_t end = s.find(' ', start);
+      if (end == std::string::npos) end = s.size();
+      out.push_back(s.substr(start, end - start));
+      start = end + 1;
+    }
+    return out;
+  }
+  CEditTreeCtrlEx tree;
+  std::map<std::string, HTREEITEM> items;
+};
+
+TEST_F(Clicks, ClicksChooseTheSelection) {
+  struct Case {
+    const char* before;  // caret first
+    const char* click;
+    bool ctrl, shift;
+    const char* after;  // in visible order
+    const char* caret;
+  };
+  const Case cases[] = {
+      {"A", "C", false, false, "C", "C"},
+      {"A B C", "B", false, false, "B", "B"},
+      {"A C", "A", false, false, "A", "A"},  // the caret's label with several selected
+      {"A", "C", true, false, "A C", "C"},
+      {"A C", "C", true, false, "A", "A"},  // selected, not the caret: off, caret stays
+      {"A C", "A", true, false, "C", "A"},  // the caret's label toggles
+      {"A", "A", true, false, "", "A"},
+      {"A", "b2", false, true, "A B b1 b2", "b2"},
+      {"C", "B", false, true, "B b1 b2 C", "B"},
+      {"D b1", "A", false, true, "A B b1 b2 C D", "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " / " + c.click + (c.ctrl ? " ctrl" : "") + (c.shift ? " shift" : ""));
+    Start(c.before);
+    ASSERT_TRUE(tree.ClickSelect(Label(c.click), c.ctrl, c.shift));
+    EXPECT_EQ(Selection(), c.after);
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), c.caret);
+  }
+}
+
+TEST_F(Clicks, QtClicksGoThroughTheRules) {
+  Start("A");
+  auto* viewport = qm::win::WidgetOf(tree.m_hWnd)->findChild<QTreeWidget*>()->viewport();
+  const QPoint at = viewport->mapFrom(qm::win::WidgetOf(tree.m_hWnd), QPoint(Label("C").x, Label("C").y));
+  QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::ControlModifier);
+  QCoreApplication::sendEvent(viewport, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::ControlModifier);
+  QCoreApplication::sendEvent(viewport, &release);
+  EXPECT_EQ(Selection(), "A C");
+  LetGoOfTheMouse();
+}
+
+TEST_F(Clicks, ArrowsMoveOrExtendAndCollapseDeselects) {
+  Start("A");
+  ASSERT_TRUE(tree.MoveCaret(true, true));
+  ASSERT_TRUE(tree.MoveCaret(true, true));
+  EXPECT_EQ(Selection(), "A B b1");
+  ASSERT_TRUE(tree.MoveCaret(true, false));
+  EXPECT_EQ(Selection(), "b2");
+  Start("A b1 b2");
+  tree.Expand(items["B"], TVE_COLLAPSE);
+  tree.Expand(items["B"], TVE_EXPAND);
+  EXPECT_EQ(Selection(), "A");
+  EXPECT_FALSE(tree.ClickSelect({1, 379}, false, false));  // empty space
 }
 
 }  // namespace
