@@ -5,16 +5,17 @@
 
 #include "core/GlobalInfor.h"
 #include "platform/Paths.h"
+#include "platform/SharedIds.h"
 
 namespace recorder {
 
 const RecorderMessages& RegisterRecorderMessages() {
   static const RecorderMessages messages = [] {
     RecorderMessages m;
-    m.interrupted = RegisterWindowMessage("WM_USER_RECORDINTERRUPTED_MSG");
-    m.saveCursor = RegisterWindowMessage("WM_USER_SAVECURSOR_MSG");
-    m.generic = RegisterWindowMessage("WM_USER_GENERIC_MSG");
-    m.recordStart = RegisterWindowMessage("WM_USER_RECORDSTART_MSG");
+    m.interrupted = RegisterWindowMessage(qm::kMsgRecordInterrupted);
+    m.saveCursor = RegisterWindowMessage(qm::kMsgSaveCursor);
+    m.generic = RegisterWindowMessage(qm::kMsgGeneric);
+    m.recordStart = RegisterWindowMessage(qm::kMsgRecordStart);
     return m;
   }();
   return messages;

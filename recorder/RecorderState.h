@@ -16,7 +16,7 @@ namespace recorder {
 // The four registered window messages the recorder window answers.
 struct RecorderMessages {
   UINT interrupted = 0;  // wParam: interrupt code (27 Escape discards; 0 stop or failure)
-  UINT saveCursor = 0;   // wParam: cursor handle
+  UINT saveCursor = 0;   // unanswered: the cursor drawn is read from the display itself
   UINT generic = 0;      // the recording is finished: offer to save it
   UINT recordStart = 0;  // record again
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SharedIds.h"
 #include "recorder/RecordThread.h"
 #include "recorder/RecorderState.h"
 
@@ -23,12 +24,12 @@ class CFlashingWnd;
 class CRegionWnd;
 
 // The main frame's recorder commands.
-constexpr UINT ID_RECORD_FIXED = 32789;
-constexpr UINT ID_RECORD_REGION = 790;
-constexpr UINT ID_RECORD_SCREEN = 791;
-constexpr UINT ID_RECORD_SETTINGS = 792;
-constexpr UINT ID_RECORD_START = 793;
-constexpr UINT ID_RECORD_STOP = 794;
+constexpr UINT ID_RECORD_FIXED = qm::kCmdCaptureArea1;
+constexpr UINT ID_RECORD_REGION = qm::kCmdCaptureArea2;
+constexpr UINT ID_RECORD_SCREEN = qm::kCmdCaptureArea3;
+constexpr UINT ID_RECORD_SETTINGS = qm::kCmdCaptureArea4;
+constexpr UINT ID_RECORD_START = qm::kCmdRecord1;
+constexpr UINT ID_RECORD_STOP = qm::kCmdRecord2;
 
 constexpr const char* kRecorderClassName = "Quillmar CamWnd";
 
