@@ -26,25 +26,32 @@ PageAddress WebAddress(const std::string& address) {
 // The relative address as folder-relative parts, without empty and "."
 // parts; false when it climbs out of the folder or is not relative.
 bool RelativeParts(const std::string& address, std::vector<std::string>& parts) {
-  std::string path = ToSlashes(address);
-  if (path.empty() || path[0] == '/' || path.find(':') != std::string::npos) return false;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(start, end - start);
+  if (address.empty() || address[0] == '/' || address[0] == '\\' || address.find(':') != std::string::npos) {
+    return false;
+  }
+  for (const std::string& part : PathParts(address)) {
     if (part == "..") {
       if (parts.empty()) return false;
       parts.pop_back();
     } else if (!part.empty() && part != ".") {
       parts.push_back(part);
     }
-    start = end + 1;
   }
   return !parts.empty();
 }
 
 }  // namespace
+
+std::vector<std::string> PathParts(const std::string& path) {
+  std::vector<std::string> parts(1);
+  for (char c : path) {
+    if (c == '/' || c == '\\')
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  return parts;
+}
 
 std::string CanonicalPath(const std::string& path) {
   char* real = realpath(path.c_str(), nullptr);

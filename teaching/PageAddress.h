@@ -3,6 +3,7 @@
 // folder they are taken from; internet addresses go to the desktop's
 // browser.
 #include <string>
+#include <vector>
 
 namespace qm::teaching {
 
@@ -27,6 +28,8 @@ struct PageFolders {
 // a link) is refused.
 PageAddress ResolvePageAddress(const std::string& address, const PageFolders& folders);
 
+// The parts between the separators ('/' or '\\'), empty ones included.
+std::vector<std::string> PathParts(const std::string& path);
 // The path with links followed, empty when it does not exist.
 std::string CanonicalPath(const std::string& path);
 // Whether the canonical path lies below the canonical folder.

@@ -23,28 +23,33 @@ namespace qm::teaching {
 
 namespace {
 
-std::string CoursePath(const std::string& languageName, const std::string& modelFolder) {
-  return JoinPath(JoinPath("teachingfile", languageName), modelFolder);
+// The model folder as the settings keep it (".\gearpump\") as plain parts;
+// empty when it would climb out.
+std::string PlainFolder(const std::string& folder) {
+  std::string out;
+  for (const std::string& part : PathParts(folder)) {
+    if (part == "..") return {};
+    if (!part.empty() && part != ".") out = out.empty() ? part : JoinPath(out, part);
+  }
+  return out;
 }
 
-// Every part between separators (a leading one and a trailing one aside)
-// must be a plain name.
+std::string CoursePath(const std::string& languageName, const std::string& modelFolder) {
+  return JoinPath(JoinPath("teachingfile", languageName), PlainFolder(modelFolder));
+}
+
 // Process handles that cannot name another process once the package ends.
 int PidfdOpen(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 void PidfdKill(int fd) { syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0); }
 
+// Every part between separators (a leading one and a trailing one aside)
+// must be a plain name.
 bool HasDotDotOrEmptyPart(const std::string& path) {
-  std::string p = path;
-  std::replace(p.begin(), p.end(), '\\', '/');
-  if (!p.empty() && p.back() == '/') p.pop_back();
-  size_t start = !p.empty() && p[0] == '/' ? 1 : 0;
-  for (;;) {
-    size_t end = p.find('/', start);
-    std::string_view part(p.data() + start, (end == std::string::npos ? p.size() : end) - start);
-    if (part.empty() || part == ".." || part == ".") return true;
-    if (end == std::string::npos) return false;
-    start = end + 1;
-  }
+  std::vector<std::string> parts = PathParts(path);
+  if (parts.size() > 1 && parts.front().empty()) parts.erase(parts.begin());
+  if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
+  return std::any_of(parts.begin(), parts.end(),
+                     [](const std::string& p) { return p.empty() || p == "." || p == ".."; });
 }
 
 }  // namespace
@@ -56,6 +61,7 @@ TeachingPackage MakeTeachingPackage(const std::string& dataRoot, const std::stri
                                     const std::string& modelName) {
   std::string course = CoursePath(languageName, modelFolder);
   TeachingPackage p;
+  if (PlainFolder(modelFolder).empty() || languageName.empty() || modelName.empty()) return p;
   p.program = ResolvePath(JoinPath(JoinPath(dataRoot, course), modelName + ".exe"));
   if (!userDataDir.empty()) p.folder = JoinPath(TeachingTmpRoot(userDataDir), course);
   return p;

@@ -141,7 +141,14 @@ TEST(TeachingFolder, PathsOfThePackage) {
   TeachingPackage p = MakeTeachingPackage("/data", "/home/u/.local/share/QMASM", "English", "gearpump", "GearPump");
   EXPECT_EQ(p.program, "/data/teachingfile/English/gearpump/GearPump.exe");
   EXPECT_EQ(p.folder, "/home/u/.local/share/QMASM/TMP/teachingfile/English/gearpump");
+  // The model folder as the settings keep it.
+  p = MakeTeachingPackage("/data", "/u", "English", ".\\gearpump\\", "gearpump");
+  EXPECT_EQ(p.program, "/data/teachingfile/English/gearpump/gearpump.exe");
+  EXPECT_EQ(p.folder, "/u/TMP/teachingfile/English/gearpump");
   EXPECT_TRUE(MakeTeachingPackage("/data", "", "English", "gearpump", "GearPump").folder.empty());
+  EXPECT_TRUE(MakeTeachingPackage("/data", "/u", "English", "..\\..", "GearPump").folder.empty());
+  EXPECT_TRUE(MakeTeachingPackage("/data", "/u", "English", ".\\", "GearPump").folder.empty());
+  EXPECT_TRUE(MakeTeachingPackage("/data", "/u", "", "gearpump", "GearPump").folder.empty());
 }
 
 TEST(TeachingFolder, DeletedOnlyStrictlyBelowTheTmpFolder) {
