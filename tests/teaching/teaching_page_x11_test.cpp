@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "PackageScript.h"
 #include "RecordingFrame.h"
 #include "SampleEnvironment.h"
 #include "core/KvtModel.h"
@@ -164,6 +165,20 @@ TEST_F(TeachingPage, ChinesePackageShowsTheChineseCourse) {
   EXPECT_NE(html.GetLocationURL().find("pages/gears.html"), std::string::npos);
   EXPECT_EQ(shown, (std::vector<std::string>{"drive_gear", "driven_gear"}));
   EXPECT_EQ(Displayed(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TeachingPage, PackageStoppedAfterTheLimitIsReportedInTheLanguage) {
+  TempDir dir;
+  std::vector<std::string> reports;
+  tree.SetHost({nullptr, nullptr, [&](const std::string& t) { reports.push_back(t); }});
+  const std::string hang = PackageScript(dir, "hang.exe", "exec sleep 1000\n");
+  ASSERT_TRUE(tree.RunTeachingPackage({hang, dir / "TMP/course"}, dir / "TMP", std::chrono::milliseconds(200)));
+  ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); }, 10000));
+  EXPECT_EQ(reports, (std::vector<std::string>{"The teaching package did not finish in time and was stopped."}));
 }
 
 }  // namespace

@@ -263,6 +263,10 @@ std::vector<InterfaceText> InterfaceTexts() {
       {"CAMSETTINGDLG", "IDC_VSCAP_FLASH_RECT", {"Flash the area while recording", "录制中，录制区域闪烁"}},
       // The rectangle of the window under the finder: left, right, top, bottom.
       {"CAMSETTINGDLG", "FORMAT", {"Left %d, right %d, top %d, bottom %d", "左 %d，右 %d，上 %d，下 %d"}},
+
+      // Teaching page.
+      {"CTeachTreeView", "ERR1",
+       {"The teaching package did not finish in time and was stopped.", "教学包未能按时结束，已被终止。"}},
   };
 }
 
