@@ -10,6 +10,8 @@ BEGIN_MESSAGE_MAP(CEditTreeCtrlEx, CEditTreeCtrl)
 ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
 ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteNotify)
 ON_NOTIFY_REFLECT(TVN_ITEMEXPANDED, OnItemExpanded)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 CEditTreeCtrlEx::CEditTreeCtrlEx() {
@@ -120,6 +122,12 @@ BOOL CEditTreeCtrlEx::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_LBUTTONDOWN && msg->hwnd == m_hWnd) {
     POINT pt{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
     if (ClickSelect(pt, (msg->wParam & MK_CONTROL) != 0, (msg->wParam & MK_SHIFT) != 0)) return TRUE;
+    UINT flags = 0;
+    HTREEITEM item = HitTest(pt, &flags);
+    if (!item || (flags & (TVHT_ONITEMRIGHT | TVHT_NOWHERE))) {
+      BeginBand(pt);
+      return TRUE;
+    }
   }
   return CEditTreeCtrl::PreTranslateMessage(msg);
 }
@@ -194,4 +202,58 @@ void CEditTreeCtrlEx::OnItemExpanded(NMHDR* hdr, LRESULT* result) {
     }
   };
   deselect(GetChildItem(nm->itemNew.hItem));
+}
+
+void CEditTreeCtrlEx::BeginBand(POINT at) {
+  SetFocus();
+  m_bandRemembered = SelectedItems();
+  for (HTREEITEM i : m_bandRemembered) Select(i, false);
+  m_bandActive = true;
+  m_bandDragged = false;
+  m_bandStart = at;
+  SetCapture(m_hWnd);
+}
+
+void CEditTreeCtrlEx::TrackBand(const RECT& band) {
+  const RECT b{std::min(band.left, band.right), std::min(band.top, band.bottom), std::max(band.left, band.right),
+               std::max(band.top, band.bottom)};
+  RECT client;
+  GetClientRect(&client);
+  std::vector<std::pair<HTREEITEM, bool>> pass;
+  HTREEITEM first = nullptr;
+  for (HTREEITEM i = GetRootItem(); i; i = GetNextVisibleItem(i)) {
+    RECT r;
+    if (!GetItemRect(i, &r, TRUE)) continue;
+    const POINT corners[] = {{r.left, r.top}, {r.right - 1, r.bottom - 1}};
+    if (!PtInRect(&client, corners[0]) && !PtInRect(&client, corners[1])) continue;
+    const bool on = PtInRect(&b, corners[0]) || PtInRect(&b, corners[1]);
+    if (on && !first) first = i;
+    pass.emplace_back(i, on);
+  }
+  // The whole pass runs before the tree paints again.
+  if (first && GetSelectedItem() != first) SelectItem(first);
+  for (const auto& [item, on] : pass) Select(item, on);
+}
+
+void CEditTreeCtrlEx::EndBand(bool dragged) {
+  if (!m_bandActive) return;
+  m_bandActive = false;
+  if (GetCapture() == m_hWnd) ReleaseCapture();
+  if (!dragged) {
+    for (HTREEITEM i : SelectedItems()) Select(i, false);
+    for (HTREEITEM i : m_bandRemembered) Select(i, true);
+  }
+  m_bandRemembered.clear();
+}
+
+void CEditTreeCtrlEx::OnMouseMove(UINT flags, CPoint pt) {
+  if (!m_bandActive) return CEditTreeCtrl::OnMouseMove(flags, pt);
+  if (pt.x == m_bandStart.x && pt.y == m_bandStart.y) return;
+  m_bandDragged = true;
+  TrackBand({m_bandStart.x, m_bandStart.y, pt.x, pt.y});
+}
+
+void CEditTreeCtrlEx::OnLButtonUp(UINT flags, CPoint pt) {
+  if (!m_bandActive) return CEditTreeCtrl::OnLButtonUp(flags, pt);
+  EndBand(m_bandDragged);
 }

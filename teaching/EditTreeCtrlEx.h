@@ -59,6 +59,15 @@ class CEditTreeCtrlEx : public CEditTreeCtrl {
   bool OnDeleteItem(HTREEITEM item) override;
   virtual bool OnSelectAll(HTREEITEM item);
 
+  // The rubber band: a left press on empty space or right of a label
+  // starts it with the selection remembered and cleared; each change of the
+  // band selects the visible items with a label corner inside it; a band
+  // that ends without being dragged brings the remembered selection back.
+  void BeginBand(POINT at);
+  void TrackBand(const RECT& band);
+  void EndBand(bool dragged);
+  bool BandActive() const { return m_bandActive; }
+
   // The selected items in visible order.
   std::vector<HTREEITEM> SelectedItems() const;
   HTREEITEM FirstSelected() const { return m_firstSelected; }
@@ -67,6 +76,8 @@ class CEditTreeCtrlEx : public CEditTreeCtrl {
   void OnSelChanged(NMHDR* hdr, LRESULT* result);
   void OnDeleteNotify(NMHDR* hdr, LRESULT* result);
   void OnItemExpanded(NMHDR* hdr, LRESULT* result);
+  void OnMouseMove(UINT flags, CPoint pt);
+  void OnLButtonUp(UINT flags, CPoint pt);
 
   DECLARE_MESSAGE_MAP()
 
@@ -84,4 +95,8 @@ class CEditTreeCtrlEx : public CEditTreeCtrl {
   TitleLocalizer m_localizer;
   HTREEITEM m_firstSelected = nullptr;
   std::vector<NODEDOCINDEX> m_rows;
+  bool m_bandActive = false;
+  bool m_bandDragged = false;
+  POINT m_bandStart{0, 0};
+  std::vector<HTREEITEM> m_bandRemembered;
 };

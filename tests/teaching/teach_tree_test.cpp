@@ -589,3 +589,50 @@ TEST_F(Clicks, ArrowsMoveOrExtendAndCollapseDeselects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Clicks, RubberBandSelectsTheItemsItCovers) {
+  Start("D");
+  RECT c = {}, d = {}, b1 = {};
+  ASSERT_TRUE(tree.GetItemRect(items["C"], &c, TRUE));
+  ASSERT_TRUE(tree.GetItemRect(items["D"], &d, TRUE));
+  ASSERT_TRUE(tree.GetItemRect(items["b1"], &b1, TRUE));
+  const int below = d.bottom + 4;
+  tree.BeginBand({200, below});
+  EXPECT_EQ(Selection(), "");
+  // From below D up to the middle of b1: b1's bottom-right corner and all
+  // of b2, C and D lie inside; the first of them becomes the caret.
+  tree.TrackBand({200, below, 0, (b1.top + b1.bottom) / 2});
+  EXPECT_EQ(Selection(), "b1 b2 C D");
+  EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "b1");
+  tree.TrackBand({0, c.top + 1, 200, below});  // shrunk, corners swapped: C and D
+  EXPECT_EQ(Selection(), "C D");
+  tree.TrackBand({250, 0, 275, below});  // right of every label: none
+  EXPECT_EQ(Selection(), "");
+  tree.TrackBand({0, c.top + 1, 200, below});
+  tree.EndBand(true);
+  EXPECT_EQ(Selection(), "C D");
+  EXPECT_FALSE(tree.BandActive());
+}
+
+TEST_F(Clicks, BandWithoutDragBringsTheSelectionBack) {
+  Start("A C");
+  tree.BeginBand({250, 300});
+  EXPECT_EQ(Selection(), "");
+  tree.EndBand(false);
+  EXPECT_EQ(Selection(), "A C");
+}
+
+TEST_F(Clicks, PressOnEmptySpaceStartsTheBand) {
+  Start("A");
+  MSG press{tree.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 370), 0, {0, 0}};
+  EXPECT_TRUE(tree.PreTranslateMessage(&press));
+  EXPECT_TRUE(tree.BandActive());
+  tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 370));
+  EXPECT_FALSE(tree.BandActive());
+  EXPECT_EQ(Selection(), "A");
+  LetGoOfTheMouse();
+}
+
+}  // namespace
