@@ -128,6 +128,8 @@ TEST_F(TeachTree, ReloadExpandsEveryItemAndShowsTheWelcomePage) {
 
 TEST_F(TeachTree, TitlesComeFromTheLoadedModel) {
   dir.Write("root/lang/model.ini", "[GearPump]\nIntro=\xE6\x8E\xA5\xE8\xA7\xA6\n[Other]\nIntro=wrong\nSteps=wrong\n");
+  ScopedEnv xdg{"XDG_DATA_HOME", dir / "user"};  // the settings are written back there or to exe/
+  std::filesystem::create_directories(dir / "exe");
   CGlobalInfor settings(dir / "exe");
   CGlobalInfor* before = g_pGlobalInfor;
   g_pGlobalInfor = &settings;
