@@ -49,6 +49,8 @@ class CEditTreeCtrl : public CTreeCtrl {
   void OnBeginLabelEdit(NMHDR* hdr, LRESULT* result);
   void OnEndLabelEdit(NMHDR* hdr, LRESULT* result);
   void OnRightClick(NMHDR* hdr, LRESULT* result);
+  // The tree has no context menu: the request goes nowhere.
+  void OnContextMenu(CWnd*, CPoint) {}
 
   DECLARE_MESSAGE_MAP()
 

@@ -638,3 +638,32 @@ TEST_F(Clicks, PressOnEmptySpaceStartsTheBand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parent's part: what reaches it of the tree's right clicks.
+class Parent : public CWnd {
+ public:
+  std::vector<UINT> seen;
+  BOOL OnWndMsg(UINT message, WPARAM wp, LPARAM lp, LRESULT* result) override {
+    if (message == WM_CONTEXTMENU) seen.push_back(message);
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lp)->code == NM_RCLICK) seen.push_back(NM_RCLICK);
+    return CWnd::OnWndMsg(message, wp, lp, result);
+  }
+};
+
+TEST(EditTreeRightClick, NeitherTheParentNorAMenuSeesIt) {
+  WinApp();
+  qm::ui::RegisterControlClasses();
+  Parent parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+  CEditTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &parent, 135));
+  NMHDR hdr{tree.m_hWnd, 135, NM_RCLICK};
+  EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 135, reinterpret_cast<LPARAM>(&hdr)), 1);
+  tree.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd), MAKELPARAM(10, 10));
+  EXPECT_EQ(parent.seen, (std::vector<UINT>{NM_RCLICK}));  // its own notification only, answered by the tree
+  parent.DestroyWindow();
+}
+
+}  // namespace
