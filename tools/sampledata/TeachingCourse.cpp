@@ -41,7 +41,8 @@ const char kStyle[] =
 
 std::vector<Course> Courses() {
   return {
-      {"English", "en",
+      {"English",
+       "en",
        "<p>Choose a model to see its course. Each model comes with its own teaching package.</p>",
        "<XML><Items>\n"
        "  <Item IconIndex=\"0\" Title=\"Gear pump\" WebAddr=\"\" PartList=\"housing,cover\">\n"
@@ -73,9 +74,9 @@ std::vector<Course> Courses() {
         {"pages/assembly.html", "Assembly",
          "<p>The cover goes on after both gear units; four bolts with washers and nuts hold it. Next: "
          "<a href=\"fastening.html\">fastening</a>.</p>"},
-        {"pages/fastening.html", "Fastening",
-         "<p>Tighten the nuts with the 13 mm end of the wrench, crosswise.</p>"}}},
-      {"Chinese", "zh",
+        {"pages/fastening.html", "Fastening", "<p>Tighten the nuts with the 13 mm end of the wrench, crosswise.</p>"}}},
+      {"Chinese",
+       "zh",
        "<p>选择一个模型以查看其课程。每个模型都有自己的教学包。</p>",
        "<XML><Items>\n"
        "  <Item IconIndex=\"0\" Title=\"齿轮泵\" WebAddr=\"\" PartList=\"housing,cover\">\n"
@@ -99,7 +100,8 @@ std::vector<Course> Courses() {
          "<p>主动齿轮用键装在主动轴上，从动齿轮随之转动。下一步：<a href=\"shaft.html\">主动轴</a>。</p>"},
         {"pages/shaft.html", "主动轴", "<p>主动轴上的键带动主动齿轮。返回<a href=\"../welcome.html\">开始</a>。</p>"},
         {"pages/assembly.html", "装配",
-         "<p>两个齿轮组件装好后装上泵盖，用四个螺栓、垫圈和螺母固定。下一步：<a href=\"fastening.html\">紧固</a>。</p>"},
+         "<p>两个齿轮组件装好后装上泵盖，用四个螺栓、垫圈和螺母固定。下一步：<a "
+         "href=\"fastening.html\">紧固</a>。</p>"},
         {"pages/fastening.html", "紧固", "<p>用扳手的 13 毫米端交叉拧紧螺母。</p>"}}},
   };
 }
@@ -112,9 +114,8 @@ void Save(const fs::path& path, const std::string& text) {
 }
 
 std::string Html(const char* lang, const char* title, const char* body) {
-  return std::string("<!DOCTYPE html>\n<html lang=\"") + lang +
-         "\"><head><meta charset=\"utf-8\"><title>" + title + "</title><style>" + kStyle + "</style></head>\n<body><h1>" +
-         title + "</h1>\n" + body + "\n</body></html>\n";
+  return std::string("<!DOCTYPE html>\n<html lang=\"") + lang + "\"><head><meta charset=\"utf-8\"><title>" + title +
+         "</title><style>" + kStyle + "</style></head>\n<body><h1>" + title + "</h1>\n" + body + "\n</body></html>\n";
 }
 
 // Two meshing gears on a light ground, 240 x 150.
