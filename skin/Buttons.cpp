@@ -8,13 +8,7 @@
 
 namespace {
 
-constexpr int kNormal = qm::kStateNormal;
-constexpr int kOver = qm::kStateOver;
-constexpr int kPress = qm::kStatePress;
-constexpr int kDisable = qm::kStateDisable;
-constexpr int kChecked = qm::kStateChecked;
-constexpr int kCheckedOver = qm::kStateCheckedOver;
-constexpr int kCheckedPress = qm::kStateCheckedPress;
+using namespace du::state;
 constexpr UINT kSpace = 32;
 
 }  // namespace
@@ -23,6 +17,20 @@ RECT duIconRect(const RECT& rect, int x, int y, int width, int height) {
   if (x == -1) x = (rect.right - rect.left - width) / 2;
   if (y == -1) y = (rect.bottom - rect.top - height) / 2;
   return RECT{rect.left + x, rect.top + y, rect.left + x + width, rect.top + y + height};
+}
+
+void duResizeToText(duPlugin* control, int fixLeft, int fixRight, const char* text) {
+  auto* group = static_cast<duStyleGroup*>(control->GetResObj(control->get_style(), DU_RES_STYLEGROUP));
+  if (!group) return;
+  int width = 0, height = 0;
+  group->GetTextExtent(control->get_state(), text, &width, &height);
+  int total = fixLeft + fixRight + width;
+  control->put_pos_width(total);
+  RECT r;
+  control->GetRect(&r);
+  r.right = r.left + total;
+  control->SetRect(&r);
+  control->Resize(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -53,19 +61,7 @@ void duButton::put_text(const char* text) {
   duPlugin::put_text(text);
 }
 
-void duButton::ResizeByText(const char* text) {
-  auto* group = static_cast<duStyleGroup*>(GetResObj(get_style(), DU_RES_STYLEGROUP));
-  if (!group) return;
-  int width = 0, height = 0;
-  group->GetTextExtent(get_state(), text, &width, &height);
-  int total = m_fixLeft + m_fixRight + width;
-  put_pos_width(total);
-  RECT r;
-  GetRect(&r);
-  r.right = r.left + total;
-  SetRect(&r);
-  Resize(nullptr);
-}
+void duButton::ResizeByText(const char* text) { duResizeToText(this, m_fixLeft, m_fixRight, text); }
 
 void duButton::DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) {
   RECT r;

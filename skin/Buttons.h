@@ -7,9 +7,25 @@
 
 #include "skin/Plugin.h"
 
+// The control states as the signed values the state fields hold.
+namespace du::state {
+constexpr int kNormal = qm::kStateNormal;
+constexpr int kOver = qm::kStateOver;
+constexpr int kPress = qm::kStatePress;
+constexpr int kDisable = qm::kStateDisable;
+constexpr int kChecked = qm::kStateChecked;
+constexpr int kCheckedOver = qm::kStateCheckedOver;
+constexpr int kCheckedPress = qm::kStateCheckedPress;
+}  // namespace du::state
+
 // Where an icon of `width` by `height` lands in `rect`: at (x, y) from the
 // top left, or centred on an axis whose offset is -1.
 RECT duIconRect(const RECT& rect, int x, int y, int width, int height);
+
+// Sets the control's width to the text's measure in its style group (for its
+// current state) plus the fixed margins, moving the right edge; nothing
+// without a style group.
+void duResizeToText(duPlugin* control, int fixLeft, int fixRight, const char* text);
 
 class duButton : public duPlugin {
  public:
@@ -45,8 +61,6 @@ class duButton : public duPlugin {
   void put_icon(const char* v) { m_icon = du::CutText(v ? v : ""); }
   BOOL get_graydisable() const { return m_grayDisable; }
   void put_graydisable(BOOL v) { m_grayDisable = v ? 1 : 0; }
-  // Sets the width to the text's measure in the style group plus the fixed
-  // margins; nothing without a style group.
   void ResizeByText(const char* text);
 
  protected:

@@ -9,6 +9,7 @@
 #include "skin/ListBox.h"
 #include "skin/Resources.h"
 #include "skin/ScrollBar.h"
+#include "skin/TabCtrl.h"
 #include "skin/Window.h"
 
 const char* const kBuiltInControlTypes[] = {
@@ -83,6 +84,8 @@ __attribute__((noinline)) duPlugin* CreateBuiltIn(const char* type) {
       {"listbox", []() -> duPlugin* { return new duListBox; }},
       {"listboxex", []() -> duPlugin* { return new duListBoxEx; }},
       {"impanelnode", []() -> duPlugin* { return new duIMPanelNode; }},
+      {"tabbutton", []() -> duPlugin* { return new duTabButton; }},
+      {"tabctrl", []() -> duPlugin* { return new duTabCtrl; }},
   };
   for (const Maker& m : kMakers)
     if (std::strcmp(type, m.type) == 0) return m.make();

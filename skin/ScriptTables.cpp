@@ -10,6 +10,7 @@
 #include "skin/ScriptTable.h"
 #include "skin/ScrollBar.h"
 #include "skin/Styles.h"
+#include "skin/TabCtrl.h"
 #include "skin/Window.h"
 #include "skin/WindowManager.h"
 
@@ -371,6 +372,51 @@ const duDispRow kPanelNodeRows[] = {
     DU_END};
 const duDispTable kPanelNodeTable = {ControlTable, kPanelNodeRows};
 
+// ---------------------------------------------------------------------------
+// Tabs
+
+void TabButtonResize(duTabButton* p, int) { p->Resize(nullptr); }
+
+const duDispRow kTabButtonRows[] = {
+    DU_PROP("tabpage", 200, DU_SCRIPT_OBJECT, &duTabButton::get_tabpage, &duTabButton::put_tabpage),
+    DU_PROP("selected", 201, DU_SCRIPT_BOOL, &duTabButton::get_selected, &duTabButton::put_selected),
+    DU_PROP("autosize", 202, DU_SCRIPT_BOOL, &duTabButton::get_autosize, &duTabButton::put_autosize),
+    DU_PROP("fixleft", 203, DU_SCRIPT_INT, &duTabButton::get_fixleft, &duTabButton::put_fixleft),
+    DU_PROP("fixright", 204, DU_SCRIPT_INT, &duTabButton::get_fixright, &duTabButton::put_fixright),
+    DU_PROP("icon", 205, DU_SCRIPT_STRING, &duTabButton::get_icon, &duTabButton::put_icon),
+    DU_PROP("iconx", 206, DU_SCRIPT_INT, &duTabButton::get_iconx, &duTabButton::put_iconx),
+    DU_PROP("icony", 207, DU_SCRIPT_INT, &duTabButton::get_icony, &duTabButton::put_icony),
+    DU_PROP("iconwidth", 208, DU_SCRIPT_INT, &duTabButton::get_iconwidth, &duTabButton::put_iconwidth),
+    DU_PROP("iconheight", 209, DU_SCRIPT_INT, &duTabButton::get_iconheight, &duTabButton::put_iconheight),
+    DU_METHOD("ResizeByText", 210, N, DU_T_STRING, &duTabButton::ResizeByText),
+    DU_METHOD("Resize", kResizeId, N, DU_T_INT, &TabButtonResize),
+    DU_END};
+const duDispTable kTabButtonTable = {ControlTable, kTabButtonRows};
+
+const duDispRow kTabCtrlRows[] = {
+    DU_PROP("closebuttonleft", 200, DU_SCRIPT_INT, &duTabCtrl::get_closebuttonleft, &duTabCtrl::put_closebuttonleft),
+    DU_PROP("closebuttontop", 201, DU_SCRIPT_INT, &duTabCtrl::get_closebuttontop, &duTabCtrl::put_closebuttontop),
+    DU_PROP("closebuttonwidth", 202, DU_SCRIPT_INT, &duTabCtrl::get_closebuttonwidth, &duTabCtrl::put_closebuttonwidth),
+    DU_PROP("closebuttonheight", 203, DU_SCRIPT_INT, &duTabCtrl::get_closebuttonheight,
+            &duTabCtrl::put_closebuttonheight),
+    DU_PROP("closebuttonstyle", 204, DU_SCRIPT_STRING, &duTabCtrl::get_closebuttonstyle,
+            &duTabCtrl::put_closebuttonstyle),
+    DU_PROP("showprenextbutton", 205, DU_SCRIPT_BOOL, &duTabCtrl::get_showprenextbutton,
+            &duTabCtrl::put_showprenextbutton),
+    DU_PROP("prenextbuttonleft", 206, DU_SCRIPT_INT, &duTabCtrl::get_prenextbuttonleft,
+            &duTabCtrl::put_prenextbuttonleft),
+    DU_PROP("prenextbuttontop", 207, DU_SCRIPT_INT, &duTabCtrl::get_prenextbuttontop, &duTabCtrl::put_prenextbuttontop),
+    DU_PROP("prenextbuttonwidth", 208, DU_SCRIPT_INT, &duTabCtrl::get_prenextbuttonwidth,
+            &duTabCtrl::put_prenextbuttonwidth),
+    DU_PROP("prenextbuttonheight", 209, DU_SCRIPT_INT, &duTabCtrl::get_prenextbuttonheight,
+            &duTabCtrl::put_prenextbuttonheight),
+    DU_PROP("prenextbuttonspace", 210, DU_SCRIPT_INT, &duTabCtrl::get_prenextbuttonspace,
+            &duTabCtrl::put_prenextbuttonspace),
+    DU_PROP("prebuttonstyle", 211, DU_SCRIPT_STRING, &duTabCtrl::get_prebuttonstyle, &duTabCtrl::put_prebuttonstyle),
+    DU_PROP("nextbuttonstyle", 212, DU_SCRIPT_STRING, &duTabCtrl::get_nextbuttonstyle, &duTabCtrl::put_nextbuttonstyle),
+    DU_END};
+const duDispTable kTabCtrlTable = {ControlTable, kTabCtrlRows};
+
 }  // namespace
 
 const duDispTable* duIDispatchImpl::GetDispTable() const { return &kDispatchImplTable; }
@@ -399,3 +445,5 @@ const duDispTable* duSlider::GetDispTable() const { return &kSliderTable; }
 const duDispTable* duListBox::GetDispTable() const { return &kListBoxTable; }
 const duDispTable* duListBoxEx::GetDispTable() const { return &kListBoxExTable; }
 const duDispTable* duIMPanelNode::GetDispTable() const { return &kPanelNodeTable; }
+const duDispTable* duTabButton::GetDispTable() const { return &kTabButtonTable; }
+const duDispTable* duTabCtrl::GetDispTable() const { return &kTabCtrlTable; }
