@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ControlsApi.h"
+#include "platform/ui/ResourceLoader.h"
 #include "platform/win/Gdi.h"
 #include "recorder/RegionWnd.h"
 
@@ -15,6 +16,10 @@ namespace recorder {
 namespace {
 
 constexpr const char* kSection = "CAMSETTINGDLG";
+constexpr int kFinderId = 405;
+constexpr int kFinderCursor = 570;
+constexpr int kFinderIdleBitmap = 187;
+constexpr int kFinderDraggingBitmap = 188;
 
 // One side's check: at least the minimum, at most the smaller of the screen
 // and the settings' maximum.
@@ -48,7 +53,19 @@ CKtCamSettingDlg::CKtCamSettingDlg(RecorderState& state, CGlobalInfor& settings,
       m_flash(state.flash ? BST_CHECKED : BST_UNCHECKED),
       state_(state),
       settings_(settings),
-      region_(region) {}
+      region_(region),
+      finderIdle_(qm::ui::LoadResourceBitmap(kFinderIdleBitmap)),
+      finderDragging_(qm::ui::LoadResourceBitmap(kFinderDraggingBitmap)) {}
+
+// The spot's control only shows the bitmaps; they stay the dialog's.
+CKtCamSettingDlg::~CKtCamSettingDlg() {
+  if (finderIdle_) DeleteObject(finderIdle_);
+  if (finderDragging_) DeleteObject(finderDragging_);
+}
+
+void CKtCamSettingDlg::ShowFinderBitmap(HBITMAP bitmap) {
+  ::SendMessage(::GetDlgItem(GetSafeHwnd(), kFinderId), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+}
 
 void CKtCamSettingDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, 406, m_width);
@@ -69,6 +86,8 @@ BOOL CKtCamSettingDlg::OnInitDialog() {
     SetDlgItemText(id, g_langText.GetValueNoMark(kSection, key).c_str());
   SetDlgItemText(IDOK, g_langText.GetValueNoMark("APPMSG", "IDOK").c_str());
   SetDlgItemText(IDCANCEL, g_langText.GetValueNoMark("APPMSG", "IDCANCEL").c_str());
+  ShowFinderBitmap(finderIdle_);
+  ::ShowWindow(::GetDlgItem(GetSafeHwnd(), kFinderId), SW_SHOW);
   return TRUE;
 }
 
@@ -90,7 +109,7 @@ LRESULT CKtCamSettingDlg::OnRegionPicked(WPARAM, LPARAM) {
 }
 
 void CKtCamSettingDlg::OnLButtonDown(UINT, CPoint point) {
-  HWND finder = ::GetDlgItem(GetSafeHwnd(), 405);
+  HWND finder = ::GetDlgItem(GetSafeHwnd(), kFinderId);
   if (!finder) return;
   RECT r;
   ::GetWindowRect(finder, &r);
@@ -99,7 +118,8 @@ void CKtCamSettingDlg::OnLButtonDown(UINT, CPoint point) {
   if (!PtInRect(&r, screen)) return;
   ::SetCapture(GetSafeHwnd());
   dragging_ = true;
-  restoreCursor_ = SetCursor(AfxGetApp() ? AfxGetApp()->LoadCursor(570) : nullptr);
+  restoreCursor_ = SetCursor(AfxGetApp() ? AfxGetApp()->LoadCursor(kFinderCursor) : nullptr);
+  ShowFinderBitmap(finderDragging_);
 }
 
 void CKtCamSettingDlg::OnMouseMove(UINT, CPoint point) {
@@ -141,6 +161,7 @@ void CKtCamSettingDlg::OnLButtonUp(UINT, CPoint) {
   tip_.Hide();
   Unmark();
   SetCursor(restoreCursor_);
+  ShowFinderBitmap(finderIdle_);
 }
 
 void CKtCamSettingDlg::OnOK() {

@@ -28,13 +28,15 @@ class CKtCamSettingDlg : public CDialog {
  public:
   static constexpr UINT IDD = 404;
   CKtCamSettingDlg(RecorderState& state, CGlobalInfor& settings, CRegionWnd& region, CWnd* parent);
+  ~CKtCamSettingDlg() override;
 
   BOOL OnInitDialog() override;
   void OnOK() override;
   void DoDataExchange(CDataExchange* dx) override;
   void OnPickRegion();
   LRESULT OnRegionPicked(WPARAM wParam, LPARAM lParam);
-  // The finder: pressed over its (hidden) spot, dragged over windows.
+  // The finder: pressed over its spot, dragged over windows. The spot shows
+  // the target, and an empty spot while the target is dragged.
   void OnLButtonDown(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
@@ -55,7 +57,10 @@ class CKtCamSettingDlg : public CDialog {
   bool dragging_ = false;
   HWND marked_ = nullptr;
   HCURSOR restoreCursor_ = nullptr;
+  HBITMAP finderIdle_ = nullptr;
+  HBITMAP finderDragging_ = nullptr;
   void Unmark();
+  void ShowFinderBitmap(HBITMAP bitmap);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -10,7 +10,7 @@ HWND CreateHelperWindow(const HelperWindowSpec& spec, WNDPROC proc, void* self) 
     wc.style = spec.classStyle;
     wc.lpfnWndProc = DefWindowProc;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hCursor = spec.cursor ? spec.cursor : LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = spec.background;
     wc.lpszClassName = spec.className;
     if (!RegisterClassEx(&wc)) return nullptr;

@@ -14,9 +14,10 @@ struct HelperWindowSpec {
   DWORD exStyle;
   int width;
   int height;
+  HCURSOR cursor = nullptr;  // the class cursor; null: the arrow
 };
 
-// Registers the class when it is missing (arrow cursor) and creates the
+// Registers the class when it is missing and creates the
 // hidden popup at (0, 0), its messages sent to proc with self kept in the
 // window's user data; null when it cannot.
 HWND CreateHelperWindow(const HelperWindowSpec& spec, WNDPROC proc, void* self);

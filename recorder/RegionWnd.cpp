@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/media/ScreenCapture.h"
+#include "platform/ui/ResourceLoader.h"
 #include "platform/win/DibBuffer.h"
 #include "platform/win/Gdi.h"
 #include "recorder/HelperWindow.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* kClassName = "ShiftRegionWindow";
 constexpr int kFrameThickness = 3;
+constexpr int kCursorIcon = 380;
 
 void InvertBandFrame(HDC dc, const RECT& r) {
   if (IsEmptyBand(r)) return;
@@ -57,8 +59,9 @@ std::string CRegionWnd::LabelText(const RECT& b) {
 
 bool CRegionWnd::Create() {
   RefreshScreenSize(state_);
+  // The program's cross icon is the cursor over the whole window.
   hwnd_ = CreateHelperWindow({kClassName, 0, nullptr, "Mouse Capture Wnd", WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
-                              state_.screenWidth, state_.screenHeight},
+                              state_.screenWidth, state_.screenHeight, LoadIcon(GetModuleHandle(nullptr), kCursorIcon)},
                              &HelperWindowProc<CRegionWnd>, this);
   if (!hwnd_) return false;
   state_.regionWnd = hwnd_;

@@ -19,6 +19,7 @@
 #include "core/LanguageTexts.h"
 #include "platform/media/Frame.h"
 #include "platform/ui/ControlsApi.h"
+#include "platform/ui/ResourceLoader.h"
 #include "recorder/CamSettingDlg.h"
 #include "recorder/FlashingWnd.h"
 #include "recorder/RegionWnd.h"
@@ -58,6 +59,27 @@ bool PatternAnswer(HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
   }
   EndPaint(h, &ps);
   return true;
+}
+
+// The bitmap's pixels, row by row.
+std::vector<COLORREF> Pixels(HBITMAP bitmap) {
+  BITMAP info;
+  if (!bitmap || !GetObject(bitmap, sizeof info, &info)) return {};
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < info.bmHeight; ++y)
+    for (int x = 0; x < info.bmWidth; ++x) pixels.push_back(GetPixel(dc, x, y));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return pixels;
+}
+
+std::vector<COLORREF> ResourcePixels(int id) {
+  HBITMAP bitmap = qm::ui::LoadResourceBitmap(id);
+  std::vector<COLORREF> pixels = Pixels(bitmap);
+  DeleteObject(bitmap);
+  return pixels;
 }
 
 struct Boxes {
@@ -535,7 +557,7 @@ TEST_F(RecorderX11, FinderMarksOnlyTheWindowUnderTheMouseAndNoneOverTheDialog) {
     ScreenToClient(d, &p);
     return CPoint(p.x, p.y);
   };
-  // Pressed over the hidden finder spot at the dialog's top right.
+  // Pressed over the finder spot at the dialog's top right.
   RECT spot;
   GetWindowRect(GetDlgItem(d, 405), &spot);
   dlg.OnLButtonDown(MK_LBUTTON, client(spot.left + 2, spot.top + 2));
@@ -567,6 +589,57 @@ TEST_F(RecorderX11, FinderDoesNotStartAwayFromItsSpot) {
   EXPECT_NE(GetCapture(), dlg.GetSafeHwnd());
   dlg.OnMouseMove(MK_LBUTTON, CPoint(-200, -200));
   EXPECT_EQ(dlg.MarkedWindow(), nullptr);
+}
+
+TEST_F(RecorderX11, FinderSpotShowsTheTargetAndAnEmptySpotWhileItIsDragged) {
+  CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
+  ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
+  HWND d = dlg.GetSafeHwnd();
+  SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  ASSERT_TRUE(WaitExposed(d));
+  HWND spot = GetDlgItem(d, 405);
+  ASSERT_NE(spot, nullptr);
+  EXPECT_TRUE(IsWindowVisible(spot));
+  const std::vector<COLORREF> target = ResourcePixels(187), empty = ResourcePixels(188);
+  ASSERT_FALSE(target.empty());
+  ASSERT_NE(target, empty);
+  auto shown = [&] { return Pixels(reinterpret_cast<HBITMAP>(SendMessage(spot, STM_GETIMAGE, IMAGE_BITMAP, 0))); };
+  auto at = [&](int x, int y) {
+    POINT p{x, y};
+    ScreenToClient(d, &p);
+    return MAKELPARAM(p.x, p.y);
+  };
+  EXPECT_EQ(shown(), target);
+
+  RECT r;
+  GetWindowRect(spot, &r);
+  SendMessage(d, WM_LBUTTONDOWN, MK_LBUTTON, at(r.left + 2, r.top + 2));
+  ASSERT_EQ(GetCapture(), d);
+  EXPECT_EQ(shown(), empty);
+  SendMessage(d, WM_MOUSEMOVE, MK_LBUTTON, at(kX + kW - 20, kY + kH - 20));  // the pattern window
+  EXPECT_EQ(dlg.MarkedWindow(), pattern_);
+  EXPECT_EQ(shown(), empty);
+  SendMessage(d, WM_LBUTTONUP, 0, at(kX + kW - 20, kY + kH - 20));
+  EXPECT_NE(GetCapture(), d);
+  EXPECT_EQ(shown(), target);
+}
+
+TEST_F(RecorderX11, RegionWindowTakesTheProgramsCrossAsCursorOthersTheArrow) {
+  HCURSOR cross = qm::ui::LoadResourceCursor(380);
+  ASSERT_NE(cross, nullptr);
+  HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(cross, arrow);
+  const struct {
+    const char* window;
+    HWND hwnd;
+    HCURSOR cursor;
+  } cases[] = {{"region", wnd_->RegionWindow().GetSafeHwnd(), cross},
+               {"flashing frame", wnd_->FlashingWindow().GetSafeHwnd(), arrow},
+               {"recorder", wnd_->GetSafeHwnd(), arrow}};
+  for (const auto& c : cases) {
+    ASSERT_NE(c.hwnd, nullptr) << c.window;
+    EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtr(c.hwnd, GCLP_HCURSOR)), c.cursor) << c.window;
+  }
 }
 
 }  // namespace
