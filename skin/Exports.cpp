@@ -9,6 +9,7 @@
 #include "skin/ListBox.h"
 #include "skin/Resources.h"
 #include "skin/ScrollBar.h"
+#include "skin/Splitter.h"
 #include "skin/TabCtrl.h"
 #include "skin/Window.h"
 
@@ -86,6 +87,7 @@ __attribute__((noinline)) duPlugin* CreateBuiltIn(const char* type) {
       {"impanelnode", []() -> duPlugin* { return new duIMPanelNode; }},
       {"tabbutton", []() -> duPlugin* { return new duTabButton; }},
       {"tabctrl", []() -> duPlugin* { return new duTabCtrl; }},
+      {"splitter", []() -> duPlugin* { return new duSplitter; }},
   };
   for (const Maker& m : kMakers)
     if (std::strcmp(type, m.type) == 0) return m.make();

@@ -9,6 +9,7 @@
 #include "skin/Resources.h"
 #include "skin/ScriptTable.h"
 #include "skin/ScrollBar.h"
+#include "skin/Splitter.h"
 #include "skin/Styles.h"
 #include "skin/TabCtrl.h"
 #include "skin/Window.h"
@@ -417,6 +418,24 @@ const duDispRow kTabCtrlRows[] = {
     DU_END};
 const duDispTable kTabCtrlTable = {ControlTable, kTabCtrlRows};
 
+// ---------------------------------------------------------------------------
+// Splitter
+
+void SplitterResize(duSplitter* p, int) { p->Resize(nullptr); }
+
+const duDispRow kSplitterRows[] = {
+    DU_PROP("firstminpixel", 200, DU_SCRIPT_INT, &duSplitter::get_firstminpixel, &duSplitter::put_firstminpixel),
+    DU_PROP("secondminpixel", 201, DU_SCRIPT_INT, &duSplitter::get_secondminpixel, &duSplitter::put_secondminpixel),
+    DU_PROP("firstplugin", 202, DU_SCRIPT_OBJECT, &duSplitter::get_firstplugin, &duSplitter::put_firstplugin),
+    DU_PROP("secondplugin", 203, DU_SCRIPT_OBJECT, &duSplitter::get_secondplugin, &duSplitter::put_secondplugin),
+    DU_PROP("bvert", 204, DU_SCRIPT_BOOL, &duSplitter::get_bvert, &duSplitter::put_bvert),
+    DU_PROP("dockfirst", 205, DU_SCRIPT_BOOL, &duSplitter::get_dockfirst, &duSplitter::put_dockfirst),
+    DU_METHOD("MoveHorz", 206, N, DU_T_INT, &duSplitter::MoveHorz),
+    DU_METHOD("MoveVert", 207, N, DU_T_INT, &duSplitter::MoveVert),
+    DU_METHOD("Resize", kResizeId, N, DU_T_INT, &SplitterResize),
+    DU_END};
+const duDispTable kSplitterTable = {ControlTable, kSplitterRows};
+
 }  // namespace
 
 const duDispTable* duIDispatchImpl::GetDispTable() const { return &kDispatchImplTable; }
@@ -447,3 +466,4 @@ const duDispTable* duListBoxEx::GetDispTable() const { return &kListBoxExTable; 
 const duDispTable* duIMPanelNode::GetDispTable() const { return &kPanelNodeTable; }
 const duDispTable* duTabButton::GetDispTable() const { return &kTabButtonTable; }
 const duDispTable* duTabCtrl::GetDispTable() const { return &kTabCtrlTable; }
+const duDispTable* duSplitter::GetDispTable() const { return &kSplitterTable; }
