@@ -6,6 +6,7 @@
 
 #include "skin/Buttons.h"
 #include "skin/Containers.h"
+#include "skin/HwndObj.h"
 #include "skin/ListBox.h"
 #include "skin/Resources.h"
 #include "skin/ScrollBar.h"
@@ -88,6 +89,7 @@ __attribute__((noinline)) duPlugin* CreateBuiltIn(const char* type) {
       {"tabbutton", []() -> duPlugin* { return new duTabButton; }},
       {"tabctrl", []() -> duPlugin* { return new duTabCtrl; }},
       {"splitter", []() -> duPlugin* { return new duSplitter; }},
+      {"hwndobj", []() -> duPlugin* { return new duHwndObj; }},
   };
   for (const Maker& m : kMakers)
     if (std::strcmp(type, m.type) == 0) return m.make();

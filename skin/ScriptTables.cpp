@@ -5,6 +5,7 @@
 // object registered under a second handle) are left out.
 #include "skin/Buttons.h"
 #include "skin/Containers.h"
+#include "skin/HwndObj.h"
 #include "skin/ListBox.h"
 #include "skin/Resources.h"
 #include "skin/ScriptTable.h"
@@ -436,6 +437,19 @@ const duDispRow kSplitterRows[] = {
     DU_END};
 const duDispTable kSplitterTable = {ControlTable, kSplitterRows};
 
+// ---------------------------------------------------------------------------
+// Hosted windows: the script reaches focus and disable through the control's
+// own setters; window handles are not taken from numbers.
+
+void HwndObjResize(duHwndObj* p, int) { p->Resize(nullptr); }
+
+const duDispRow kHwndObjRows[] = {
+    DU_PROP("focus", 6, DU_SCRIPT_BOOL, &duHwndObj::get_focus, &duHwndObj::put_focus),
+    DU_PROP("disable", 7, DU_SCRIPT_BOOL, &duHwndObj::get_disable, &duHwndObj::put_disable),
+    DU_METHOD("Detach", 200, N, u"", &duHwndObj::Detach), DU_METHOD("Resize", kResizeId, N, DU_T_INT, &HwndObjResize),
+    DU_END};
+const duDispTable kHwndObjTable = {ControlTable, kHwndObjRows};
+
 }  // namespace
 
 const duDispTable* duIDispatchImpl::GetDispTable() const { return &kDispatchImplTable; }
@@ -467,3 +481,4 @@ const duDispTable* duIMPanelNode::GetDispTable() const { return &kPanelNodeTable
 const duDispTable* duTabButton::GetDispTable() const { return &kTabButtonTable; }
 const duDispTable* duTabCtrl::GetDispTable() const { return &kTabCtrlTable; }
 const duDispTable* duSplitter::GetDispTable() const { return &kSplitterTable; }
+const duDispTable* duHwndObj::GetDispTable() const { return &kHwndObjTable; }
