@@ -27,6 +27,16 @@ bool PressKeyOnDisplay(const char* keysymName) {
   return ok;
 }
 
+bool LeftButtonOnDisplay(int x, int y, bool press) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  const bool ok = XTestFakeMotionEvent(d, -1, x, y, CurrentTime) &&
+                  XTestFakeButtonEvent(d, Button1, press ? True : False, CurrentTime);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return ok;
+}
+
 bool KeyGrabbedOnDisplay(const char* keysymName) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;

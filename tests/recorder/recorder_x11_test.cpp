@@ -624,6 +624,20 @@ TEST_F(RecorderX11, FinderSpotShowsTheTargetAndAnEmptySpotWhileItIsDragged) {
   EXPECT_EQ(shown(), target);
 }
 
+TEST_F(RecorderX11, APressOnTheShownFinderSpotReachesTheDialog) {
+  CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
+  ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
+  HWND d = dlg.GetSafeHwnd();
+  SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  ASSERT_TRUE(WaitExposed(d));
+  RECT r;
+  GetWindowRect(GetDlgItem(d, 405), &r);
+  ASSERT_TRUE(qm::test::LeftButtonOnDisplay(r.left + 3, r.top + 3, true));
+  EXPECT_TRUE(PumpUntil([&] { return GetCapture() == d; }));
+  ASSERT_TRUE(qm::test::LeftButtonOnDisplay(r.left + 3, r.top + 3, false));
+  EXPECT_TRUE(PumpUntil([&] { return GetCapture() != d; }));
+}
+
 TEST_F(RecorderX11, RegionWindowTakesTheProgramsCrossAsCursorOthersTheArrow) {
   HCURSOR cross = qm::ui::LoadResourceCursor(380);
   ASSERT_NE(cross, nullptr);
