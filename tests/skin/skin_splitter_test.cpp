@@ -3,8 +3,10 @@
 // host's picture, docking on a parent resize and controls that go away.
 #include "ControlFixture.h"
 
+#include "skin/HwndObj.h"
 #include "skin/ScriptTable.h"
 #include "skin/Splitter.h"
+#include "skin/TabCtrl.h"
 
 using namespace skintest;
 
@@ -171,6 +173,39 @@ TEST_F(Splitter, ControlsThatGoAwayAreLetGo) {
   duScriptValue arg{DU_SCRIPT_OBJECT, 0, 0.0f, Find("b"), ""};
   ASSERT_EQ(duDispInvoke(s, id, DU_DISP_PUT, &arg, 1, nullptr), duDispResult::kOk);
   EXPECT_EQ(s->get_firstplugin(), Find("b"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample skin's panes: tab buttons with their pages, a tab strip and a
+// splitter between a pane and a slot that hosts a child window.
+TEST_F(Splitter, TheSampleLayoutMovesAHostedWindowWithItsSplitter) {
+  ASSERT_NE(duWindowManager::Instance()->duOpenSkin(SampleArchive().c_str()), nullptr);
+  m_host = CreateWindowEx(0, "SkinControlHost", "", WS_POPUP, 0, 0, 400, 260, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(duWindowManager::Instance()->duAttach(m_host, "controls_panes"));
+  m_window = duWindowManager::Instance()->duGetWindow(m_host);
+  ASSERT_NE(m_window, nullptr);
+  EXPECT_TRUE(Find<duTabButton>("tab_first")->get_selected());
+  EXPECT_TRUE(Find("page_first")->get_visible());
+  EXPECT_FALSE(Find("page_second")->get_visible());
+  ASSERT_NE(Find<duTabCtrl>("strip"), nullptr);
+
+  auto* slot = Find<duHwndObj>("pane_view");
+  ASSERT_NE(slot, nullptr);
+  HWND child = CreateWindowEx(0, "SkinControlHost", "", WS_CHILD, 0, 0, 10, 10, m_host, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(slot->Attach(child));
+  auto* s = Find<duSplitter>("pane_splitter");
+  ASSERT_EQ(s->get_secondplugin(), slot);
+  s->MoveHorz(-40);
+  RECT r;
+  GetWindowRect(child, &r);
+  POINT corner{r.left, r.top};
+  ScreenToClient(m_host, &corner);
+  EXPECT_EQ(corner.x, 208);
+  EXPECT_EQ(slot->get_left(), 208);
+  EXPECT_EQ(Find("pane_left")->get_right(), 202);
 }
 
 }  // namespace
