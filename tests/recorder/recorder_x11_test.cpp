@@ -591,12 +591,18 @@ TEST_F(RecorderX11, FinderDoesNotStartAwayFromItsSpot) {
   EXPECT_EQ(dlg.MarkedWindow(), nullptr);
 }
 
+// The dialog made and shown on top at the screen's top left, clear of the
+// pattern window.
+bool ShowAtTopLeft(CKtCamSettingDlg& dlg) {
+  if (!dlg.Create(CKtCamSettingDlg::IDD)) return false;
+  SetWindowPos(dlg.GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  return WaitExposed(dlg.GetSafeHwnd());
+}
+
 TEST_F(RecorderX11, FinderSpotShowsTheTargetAndAnEmptySpotWhileItIsDragged) {
   CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
-  ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
+  ASSERT_TRUE(ShowAtTopLeft(dlg));
   HWND d = dlg.GetSafeHwnd();
-  SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-  ASSERT_TRUE(WaitExposed(d));
   HWND spot = GetDlgItem(d, 405);
   ASSERT_NE(spot, nullptr);
   EXPECT_TRUE(IsWindowVisible(spot));
@@ -626,10 +632,8 @@ TEST_F(RecorderX11, FinderSpotShowsTheTargetAndAnEmptySpotWhileItIsDragged) {
 
 TEST_F(RecorderX11, APressOnTheShownFinderSpotReachesTheDialog) {
   CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
-  ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
+  ASSERT_TRUE(ShowAtTopLeft(dlg));
   HWND d = dlg.GetSafeHwnd();
-  SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-  ASSERT_TRUE(WaitExposed(d));
   RECT r;
   GetWindowRect(GetDlgItem(d, 405), &r);
   ASSERT_TRUE(qm::test::LeftButtonOnDisplay(r.left + 3, r.top + 3, true));
