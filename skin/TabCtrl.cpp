@@ -332,15 +332,34 @@ void duTabCtrl::SetTabAutoSize(int index, BOOL autosize) {
   tab->autosize = 0;
 }
 
+int duTabCtrl::Field(int index, int Tab::*field) const {
+  Tab* tab = At(index);
+  return tab ? tab->*field : 0;
+}
+
+void duTabCtrl::SetField(int index, int Tab::*field, int v) {
+  if (Tab* tab = At(index)) tab->*field = v;
+}
+
+int duTabCtrl::GetTabIconX(int index) const { return Field(index, &Tab::iconX); }
+void duTabCtrl::SetTabIconX(int index, int v) { SetField(index, &Tab::iconX, v); }
+int duTabCtrl::GetTabIconY(int index) const { return Field(index, &Tab::iconY); }
+void duTabCtrl::SetTabIconY(int index, int v) { SetField(index, &Tab::iconY, v); }
+int duTabCtrl::GetTabIconWidth(int index) const { return Field(index, &Tab::iconWidth); }
+void duTabCtrl::SetTabIconWidth(int index, int v) { SetField(index, &Tab::iconWidth, v); }
+int duTabCtrl::GetTabIconHeight(int index) const { return Field(index, &Tab::iconHeight); }
+void duTabCtrl::SetTabIconHeight(int index, int v) { SetField(index, &Tab::iconHeight, v); }
+int duTabCtrl::GetTabPadBefore(int index) const { return Field(index, &Tab::padBefore); }
+void duTabCtrl::SetTabPadBefore(int index, int v) { SetField(index, &Tab::padBefore, v); }
+int duTabCtrl::GetTabPadAfter(int index) const { return Field(index, &Tab::padAfter); }
+void duTabCtrl::SetTabPadAfter(int index, int v) { SetField(index, &Tab::padAfter, v); }
+
 BOOL duTabCtrl::GetTabShown(int index) const {
   Tab* tab = At(index);
   return tab && tab->shown ? TRUE : FALSE;
 }
 
-int duTabCtrl::GetTabState(int index) const {
-  Tab* tab = At(index);
-  return tab ? tab->state : 0;
-}
+int duTabCtrl::GetTabState(int index) const { return Field(index, &Tab::state); }
 
 void duTabCtrl::MeasureTab(int index) {
   Tab* tab = At(index);

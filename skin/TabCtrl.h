@@ -113,6 +113,18 @@ class duTabCtrl : public duPlugin {
   // On: the fixed size drops and the text is measured; off: the current size
   // becomes the fixed size.
   void SetTabAutoSize(int index, BOOL autosize);
+  int GetTabIconX(int index) const;
+  void SetTabIconX(int index, int v);
+  int GetTabIconY(int index) const;
+  void SetTabIconY(int index, int v);
+  int GetTabIconWidth(int index) const;
+  void SetTabIconWidth(int index, int v);
+  int GetTabIconHeight(int index) const;
+  void SetTabIconHeight(int index, int v);
+  int GetTabPadBefore(int index) const;
+  void SetTabPadBefore(int index, int v);
+  int GetTabPadAfter(int index) const;
+  void SetTabPadAfter(int index, int v);
   BOOL GetTabShown(int index) const;
   int GetTabState(int index) const;
   void MeasureTab(int index);
@@ -168,6 +180,9 @@ class duTabCtrl : public duPlugin {
  private:
   struct Tab;
   Tab* At(int index) const;
+  // A number field of a tab record (0, or nothing, out of range).
+  int Field(int index, int Tab::*field) const;
+  void SetField(int index, int Tab::*field, int v);
   bool IsRow() const { return m_dockType == 0 || m_dockType == 2; }
   // The tab's extent along the strip and across it.
   int Along(const Tab& tab) const;

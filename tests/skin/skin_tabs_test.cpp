@@ -257,6 +257,55 @@ TEST_F(Tabs, TheStripScrollsWhenTheTabsDoNotFit) {
   EXPECT_FALSE(t->GetPreEnabled());
 }
 
+TEST_F(Tabs, TabSizesIconsAndTheColumnDock) {
+  ASSERT_NE(Open(kStrip), nullptr);
+  auto* t = Find<duTabCtrl>("t");
+  // Without a style group an autosize tab is its pads wide.
+  ASSERT_TRUE(t->InsertTab(-1, "x", TRUE, 5, 7, 0, 20, "", -10, 2, 8, 8, nullptr, FALSE, FALSE));
+  ASSERT_TRUE(Append(t, nullptr, 30));
+  RECT r;
+  ASSERT_TRUE(t->GetTabRect(1, &r));
+  EXPECT_EQ(r.left, 12);
+  t->SetTabPadAfter(0, 17);
+  ASSERT_TRUE(t->GetTabRect(1, &r));
+  EXPECT_EQ(r.left, 22);
+  // Turning autosize off keeps the size as the fixed size.
+  t->SetTabAutoSize(0, FALSE);
+  t->SetTabPadBefore(0, 50);
+  ASSERT_TRUE(t->GetTabRect(1, &r));
+  EXPECT_EQ(r.left, 22);
+  // A negative icon offset counts from the tab's right edge.
+  t->GetTabIconRect(0, &r);
+  EXPECT_EQ(r.left, 12);
+  EXPECT_EQ(r.top, 2);
+  EXPECT_EQ(r.right, 20);
+  t->SetTabIconX(0, 1);
+  t->GetTabIconRect(0, &r);
+  EXPECT_EQ(r.left, 1);
+  // Out of range reads give 0 and writes do nothing.
+  t->SetTabIconX(5, 3);
+  EXPECT_EQ(t->GetTabIconX(5), 0);
+  EXPECT_STREQ(t->GetTabText(-1), "");
+  EXPECT_EQ(t->GetTabPage(7), nullptr);
+}
+
+TEST_F(Tabs, AColumnStacksItsTabs) {
+  ASSERT_NE(Open("<tabctrl name=\"t\" zorder=\"1\" docktype=\"1\" left=\"0\" top=\"0\" width=\"40\""
+                 " height=\"100\" />"),
+            nullptr);
+  auto* t = Find<duTabCtrl>("t");
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(t->InsertTab(-1, "", FALSE, 0, 0, 40, 30, "", 0, 0, 0, 0, nullptr, FALSE, FALSE));
+  RECT r;
+  ASSERT_TRUE(t->GetTabRect(2, &r));
+  EXPECT_EQ(r.top, 60);
+  EXPECT_EQ(r.bottom, 90);
+  EXPECT_EQ(r.right - r.left, 40);
+  ASSERT_TRUE(t->InsertTab(-1, "", FALSE, 0, 0, 40, 30, "", 0, 0, 0, 0, nullptr, FALSE, FALSE));
+  EXPECT_FALSE(t->GetTabRect(3, &r));
+  EXPECT_EQ(t->GetLastFitTab(), 2);
+}
+
 TEST_F(Tabs, ScriptTablesReachTheLayoutProperties) {
   ASSERT_NE(Open(kStrip + std::string(kTabButtons)), nullptr);
   auto* t = Find<duTabCtrl>("t");
