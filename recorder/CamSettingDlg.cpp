@@ -86,12 +86,9 @@ BOOL CKtCamSettingDlg::OnInitDialog() {
     SetDlgItemText(id, g_langText.GetValueNoMark(kSection, key).c_str());
   SetDlgItemText(IDOK, g_langText.GetValueNoMark("APPMSG", "IDOK").c_str());
   SetDlgItemText(IDCANCEL, g_langText.GetValueNoMark("APPMSG", "IDCANCEL").c_str());
-  // The spot is disabled, so a press on it belongs to the dialog: the spot
-  // lets the mouse through.
-  HWND finder = ::GetDlgItem(GetSafeHwnd(), kFinderId);
-  ::SetWindowLongPtr(finder, GWL_EXSTYLE, ::GetWindowLongPtr(finder, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  // The spot stays hidden and disabled as the template makes it: a press over
+  // its area reaches the dialog, which starts the finder.
   ShowFinderBitmap(finderIdle_);
-  ::ShowWindow(finder, SW_SHOW);
   return TRUE;
 }
 

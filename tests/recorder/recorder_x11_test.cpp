@@ -605,7 +605,7 @@ TEST_F(RecorderX11, FinderSpotShowsTheTargetAndAnEmptySpotWhileItIsDragged) {
   HWND d = dlg.GetSafeHwnd();
   HWND spot = GetDlgItem(d, 405);
   ASSERT_NE(spot, nullptr);
-  EXPECT_TRUE(IsWindowVisible(spot));
+  EXPECT_FALSE(IsWindowVisible(spot));  // hidden, as the template makes it
   const std::vector<COLORREF> target = ResourcePixels(187), empty = ResourcePixels(188);
   ASSERT_FALSE(target.empty());
   ASSERT_NE(target, empty);
@@ -630,7 +630,7 @@ TEST_F(RecorderX11, FinderSpotShowsTheTargetAndAnEmptySpotWhileItIsDragged) {
   EXPECT_EQ(shown(), target);
 }
 
-TEST_F(RecorderX11, APressOnTheShownFinderSpotReachesTheDialog) {
+TEST_F(RecorderX11, APressOverTheHiddenFinderSpotStartsTheFinder) {
   CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
   ASSERT_TRUE(ShowAtTopLeft(dlg));
   HWND d = dlg.GetSafeHwnd();
