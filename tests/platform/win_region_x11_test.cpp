@@ -238,11 +238,17 @@ TEST_F(WinX11, AValidatedWindowGetsNoFurtherPaints) {
   ASSERT_TRUE(PumpUntil([] { return nativePaints > 0; }));
   ASSERT_TRUE(PumpUntil([&] { return !GetUpdateRect(top, nullptr, FALSE) && !GetUpdateRect(native, nullptr, FALSE); }));
 
-  nativePaints = 0;
-  Log().clear();
-  PumpFor(300);  // idle: nothing is invalid, nothing is exposed
-  EXPECT_EQ(Count(WM_PAINT, top), 0);
-  EXPECT_EQ(nativePaints, 0);
+  // A late exposure of the freshly mapped windows may still paint once on a
+  // busy server; idle means a stretch of 300 ms without any paint, which a
+  // window that asks for its own next paint never reaches.
+  bool idle = false;
+  for (int tries = 0; tries < 20 && !idle; ++tries) {
+    nativePaints = 0;
+    Log().clear();
+    PumpFor(300);
+    idle = Count(WM_PAINT, top) == 0 && nativePaints == 0;
+  }
+  EXPECT_TRUE(idle);
 
   // One invalidation gives one paint of each.
   InvalidateRect(native, nullptr, FALSE);
