@@ -265,7 +265,8 @@ std::vector<InterfaceText> InterfaceTexts() {
       {"CAMSETTINGDLG", "FORMAT", {"Left %d, right %d, top %d, bottom %d", "左 %d，右 %d，上 %d，下 %d"}},
 
       // Teaching page.
-      {"CTeachTreeView", "ERR1",
+      {"CTeachTreeView",
+       "ERR1",
        {"The teaching package did not finish in time and was stopped.", "教学包未能按时结束，已被终止。"}},
   };
 }
