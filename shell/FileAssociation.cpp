@@ -1,5 +1,11 @@
 #include "shell/FileAssociation.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
@@ -55,7 +61,20 @@ bool RegisterLessonFileType(const std::string& dataHome, const std::string& prog
   bool mime = MakeDirectories(packages) && WriteWholeFileAtomic(JoinPath(packages, "qmasm.xml"), LessonMimePackage());
   bool entry = MakeDirectories(applications) &&
                WriteWholeFileAtomic(JoinPath(applications, "qmasm.desktop"), LessonDesktopEntry(programPath));
+  if (mime) RefreshMimeDatabase(dataHome);
   return mime && entry;
+}
+
+bool RefreshMimeDatabase(const std::string& dataHome) {
+  std::string mime = JoinPath(dataHome, "mime");
+  char tool[] = "update-mime-database";
+  char* argv[] = {tool, mime.data(), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, tool, nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace qm::shell

@@ -16,8 +16,13 @@ std::string LessonDesktopEntry(const std::string& programPath);
 // `arg` as one quoted argument of a desktop entry's Exec key.
 std::string QuoteExecArgument(const std::string& arg);
 
+// Rebuilds the mime database under `dataHome` with update-mime-database;
+// false when that tool is not installed or fails.
+bool RefreshMimeDatabase(const std::string& dataHome);
+
 // Writes both files under `dataHome` (the user's application-data folder):
-// mime/packages/qmasm.xml and applications/qmasm.desktop. True when both
+// mime/packages/qmasm.xml and applications/qmasm.desktop, then refreshes
+// the mime database there when the tool is installed. True when both files
 // were written.
 bool RegisterLessonFileType(const std::string& dataHome, const std::string& programPath);
 

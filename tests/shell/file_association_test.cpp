@@ -27,6 +27,18 @@ TEST(FileAssociation, WritesTheMimePackageAndTheDesktopEntry) {
   EXPECT_NE(entry.find("\nMimeType=application/x-qmasm;\n"), std::string::npos) << entry;
 }
 
+// Where the mime tool is installed, the package it was given makes the
+// lesson files known to the desktop.
+TEST(FileAssociation, MimeDatabaseKnowsTheLessonType) {
+  qmtest::TempDir tmp;
+  tmp.Write("probe/mime/packages/empty.xml",
+            "<?xml version=\"1.0\"?>\n"
+            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\"/>\n");
+  if (!RefreshMimeDatabase(tmp / "probe")) GTEST_SKIP() << "update-mime-database is not installed";
+  ASSERT_TRUE(RegisterLessonFileType(tmp / "data", "/opt/qmasm"));
+  EXPECT_NE(tmp.Read("data/mime/globs2").find("application/x-qmasm:*.qmasm"), std::string::npos);
+}
+
 TEST(FileAssociation, RewritesAnOlderEntry) {
   qmtest::TempDir tmp;
   tmp.Write("data/applications/qmasm.desktop", "[Desktop Entry]\nExec=/old/qmasm %f\n");
