@@ -41,6 +41,14 @@ WPARAM MouseKeys(const QMouseEvent* e) {
   return k;
 }
 
+// A key Qt gives any other widget goes into the key state the layer keeps
+// for its own widgets, so GetKeyState answers for it from now on.
+void NoteKey(const QKeyEvent* e) {
+  if (e->type() == QEvent::KeyRelease && e->isAutoRepeat()) return;
+  const int vk = qm::win::detail::VirtualKeyFromQt(e->key(), e->modifiers(), e->nativeVirtualKey());
+  if (vk) qm::win::detail::NoteKey(vk, e->type() == QEvent::KeyPress, e->modifiers());
+}
+
 class InputFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -48,11 +56,14 @@ class InputFilter : public QObject {
     const bool key = type == QEvent::KeyPress;
     const bool mouse =
         type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
-    if ((!key && !mouse) || !o->isWidgetType()) return false;
+    const bool release = type == QEvent::KeyRelease;
+    if ((!key && !mouse && !release) || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     HWND h = qm::win::WindowOf(w);
     // The layer's own widgets queue their input themselves.
-    if (!h || qm::win::WidgetOf(h) == w) return false;
+    if (h && qm::win::WidgetOf(h) == w) return false;
+    if (key || release) NoteKey(static_cast<QKeyEvent*>(e));
+    if (!h || release) return false;
     // An open drop-down list or menu takes its input.
     if (QApplication::activePopupWidget()) return false;
     MSG msg;

@@ -8,6 +8,9 @@
 // releases and double clicks as WM_xBUTTONxxx with the point in the
 // control's client coordinates. A message taken there never reaches the
 // widget. Input for an open popup (a drop-down list, a menu) is left alone.
+// Every key press and release Qt gives a widget other than the layer's own
+// goes into the layer's key state first, so GetKeyState answers for the key
+// being offered and for the keys held since.
 #include <optional>
 
 namespace qm::ui {

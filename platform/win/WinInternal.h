@@ -225,6 +225,10 @@ MINMAXINFO QueryMinMax(HWND h);
 
 // Key mapping
 int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods, quint32 nativeVirtualKey);
+// Notes a key going down or up, with the modifiers it came with, in the key
+// state GetKeyState reports. Noting the same key twice (a key event passed
+// on to a parent widget) changes nothing more.
+void NoteKey(int vk, bool down, Qt::KeyboardModifiers mods);
 
 class WinWidget : public QWidget {
  public:

@@ -227,6 +227,19 @@ void WinWidget::wheelEvent(QWheelEvent* e) {
   Enqueue(m);
 }
 
+void NoteKey(int vk, bool down, Qt::KeyboardModifiers mods) {
+  State& s = S();
+  if (vk <= 0 || vk > 255) return;
+  NoteModifiers(mods);
+  if (down) {
+    if (vk == VK_CAPITAL && !(s.keys[vk] & 0x80)) s.capsToggled = !s.capsToggled;
+    s.keys[vk] |= 0x80;
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) NoteModifiers(mods);
+  } else {
+    s.keys[vk] &= ~0x80;
+  }
+}
+
 void WinWidget::Key(QKeyEvent* e, bool down) {
   State& s = S();
   if (!down && e->isAutoRepeat()) return;  // Win32 repeats key-downs only
@@ -242,15 +255,8 @@ void WinWidget::Key(QKeyEvent* e, bool down) {
     }
     return;
   }
-  NoteModifiers(e->modifiers());
   bool wasDown = (s.keys[vk] & 0x80) != 0;
-  if (down) {
-    s.keys[vk] |= 0x80;
-    if (vk == VK_CAPITAL && !e->isAutoRepeat()) s.capsToggled = !s.capsToggled;
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) NoteModifiers(e->modifiers());
-  } else {
-    s.keys[vk] &= ~0x80;
-  }
+  NoteKey(vk, down, e->modifiers());
   HWND target = hwnd_;
   if (s.focus && IsWindow(s.focus) && TopOf(Find(s.focus)) == TopOf(Find(hwnd_))) target = s.focus;
   const bool alt = (e->modifiers() & Qt::AltModifier) != 0 && !(e->modifiers() & Qt::ControlModifier);
