@@ -46,7 +46,14 @@ WPARAM MouseKeys(const QMouseEvent* e) {
 void NoteKey(const QKeyEvent* e) {
   if (e->type() == QEvent::KeyRelease && e->isAutoRepeat()) return;
   const int vk = qm::win::detail::VirtualKeyFromQt(e->key(), e->modifiers(), e->nativeVirtualKey());
-  if (vk) qm::win::detail::NoteKey(vk, e->type() == QEvent::KeyPress, e->modifiers());
+  if (!vk) return;
+  auto& ahead = qm::win::detail::S().notedAhead;
+  const bool wasDown = qm::win::detail::NoteKey(vk, e->type() == QEvent::KeyPress, e->modifiers());
+  // Passed on to the parent widgets, the event comes here again.
+  if (ahead.event == e && ahead.vk == vk) return;
+  ahead.event = e;
+  ahead.vk = vk;
+  ahead.wasDown = wasDown;
 }
 
 class InputFilter : public QObject {

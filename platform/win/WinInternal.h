@@ -162,6 +162,13 @@ struct State {
   HWND focus = nullptr;
   HWND active = nullptr;
   std::uint8_t keys[256] = {};
+  // A key event noted ahead of a control's Qt widget, which may pass that
+  // same event on to the control's window widget: what the key was before.
+  struct {
+    const QEvent* event = nullptr;
+    int vk = 0;
+    bool wasDown = false;
+  } notedAhead;
   bool capsToggled = false;
   QPoint lastCursor;
   bool haveLastCursor = false;
@@ -228,7 +235,8 @@ int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods, quint32 nativeVirtua
 // Notes a key going down or up, with the modifiers it came with, in the key
 // state GetKeyState reports. Noting the same key twice (a key event passed
 // on to a parent widget) changes nothing more.
-void NoteKey(int vk, bool down, Qt::KeyboardModifiers mods);
+// Returns whether the key was down before.
+bool NoteKey(int vk, bool down, Qt::KeyboardModifiers mods);
 
 class WinWidget : public QWidget {
  public:

@@ -227,17 +227,19 @@ void WinWidget::wheelEvent(QWheelEvent* e) {
   Enqueue(m);
 }
 
-void NoteKey(int vk, bool down, Qt::KeyboardModifiers mods) {
+bool NoteKey(int vk, bool down, Qt::KeyboardModifiers mods) {
   State& s = S();
-  if (vk <= 0 || vk > 255) return;
+  if (vk <= 0 || vk > 255) return false;
+  const bool wasDown = (s.keys[vk] & 0x80) != 0;
   NoteModifiers(mods);
   if (down) {
-    if (vk == VK_CAPITAL && !(s.keys[vk] & 0x80)) s.capsToggled = !s.capsToggled;
+    if (vk == VK_CAPITAL && !wasDown) s.capsToggled = !s.capsToggled;
     s.keys[vk] |= 0x80;
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) NoteModifiers(mods);
   } else {
     s.keys[vk] &= ~0x80;
   }
+  return wasDown;
 }
 
 void WinWidget::Key(QKeyEvent* e, bool down) {
@@ -255,8 +257,10 @@ void WinWidget::Key(QKeyEvent* e, bool down) {
     }
     return;
   }
-  bool wasDown = (s.keys[vk] & 0x80) != 0;
-  NoteKey(vk, down, e->modifiers());
+  const bool ahead = s.notedAhead.event == e && s.notedAhead.vk == vk;
+  const bool before = NoteKey(vk, down, e->modifiers());
+  const bool wasDown = ahead ? s.notedAhead.wasDown : before;
+  s.notedAhead.event = nullptr;
   HWND target = hwnd_;
   if (s.focus && IsWindow(s.focus) && TopOf(Find(s.focus)) == TopOf(Find(hwnd_))) target = s.focus;
   const bool alt = (e->modifiers() & Qt::AltModifier) != 0 && !(e->modifiers() & Qt::ControlModifier);

@@ -133,4 +133,34 @@ TEST_F(KeyStateFixture, CapsLockInAControlsWidgetTogglesOncePerPress) {
   host.DestroyWindow();
 }
 
+// The key-downs of a focused control carry the key's state before the event
+// (lParam bit 30): up for the first press, down for an autorepeat.
+WNDPROC g_editProc = nullptr;
+std::vector<LPARAM> g_keyMessages;
+
+LRESULT RecordingEditProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_KEYDOWN && wp == 'A') g_keyMessages.push_back(lp & KF_REPEAT_BIT);
+  return CallWindowProc(g_editProc, h, m, wp, lp);
+}
+
+TEST_F(KeyStateFixture, KeyMessagesOfAFocusedControlCarryThePreviousKeyState) {
+  CWnd host;
+  QWidget* inner = FocusedControl(host, WC_EDIT);
+  ASSERT_NE(inner, nullptr);
+  HWND edit = GetFocus();
+  g_keyMessages.clear();
+  g_editProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditProc)));
+  SendKey(inner, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  {
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(inner, &repeat);
+  }
+  SendKey(inner, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+  ASSERT_TRUE(qmtest::PumpUntil([] { return g_keyMessages.size() >= 2; }));
+  EXPECT_EQ(g_keyMessages, (std::vector<LPARAM>{0, KF_REPEAT_BIT}));
+  SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_editProc));
+  host.DestroyWindow();
+}
+
 }  // namespace
