@@ -6,6 +6,7 @@
 
 #include "skin/Buttons.h"
 #include "skin/Containers.h"
+#include "skin/Edit.h"
 #include "skin/HwndObj.h"
 #include "skin/ListBox.h"
 #include "skin/Resources.h"
@@ -90,6 +91,7 @@ __attribute__((noinline)) duPlugin* CreateBuiltIn(const char* type) {
       {"tabctrl", []() -> duPlugin* { return new duTabCtrl; }},
       {"splitter", []() -> duPlugin* { return new duSplitter; }},
       {"hwndobj", []() -> duPlugin* { return new duHwndObj; }},
+      {"edit", []() -> duPlugin* { return new duEdit; }},
   };
   for (const Maker& m : kMakers)
     if (std::strcmp(type, m.type) == 0) return m.make();

@@ -5,6 +5,7 @@
 // object registered under a second handle) are left out.
 #include "skin/Buttons.h"
 #include "skin/Containers.h"
+#include "skin/Edit.h"
 #include "skin/HwndObj.h"
 #include "skin/ListBox.h"
 #include "skin/Resources.h"
@@ -449,6 +450,23 @@ const duDispRow kHwndObjRows[] = {
     DU_METHOD("Detach", 200, N, u"", &duHwndObj::Detach), DU_METHOD("Resize", kResizeId, N, DU_T_INT, &HwndObjResize),
     DU_END};
 const duDispTable kHwndObjTable = {ControlTable, kHwndObjRows};
+const duDispTable* HwndObjTable() { return &kHwndObjTable; }
+
+const char* EditText(duEdit* p) { return p->ReadText(); }
+
+const duDispRow kEditRows[] = {
+    DU_PROP("text", 1, DU_SCRIPT_STRING, &EditText, &duEdit::put_text),
+    DU_PROP("leftborder", 201, DU_SCRIPT_INT, &duEdit::get_leftborder, &duEdit::put_leftborder),
+    DU_PROP("topborder", 202, DU_SCRIPT_INT, &duEdit::get_topborder, &duEdit::put_topborder),
+    DU_PROP("rightborder", 203, DU_SCRIPT_INT, &duEdit::get_rightborder, &duEdit::put_rightborder),
+    DU_PROP("bottomborder", 204, DU_SCRIPT_INT, &duEdit::get_bottomborder, &duEdit::put_bottomborder),
+    DU_PROP("resid", 205, DU_SCRIPT_INT, &duEdit::get_resid, &duEdit::put_resid),
+    DU_PROP("font", 206, DU_SCRIPT_STRING, &duEdit::get_font, &duEdit::put_font),
+    DU_PROP("textcolor", 207, DU_SCRIPT_INT, &duEdit::get_textcolor, &duEdit::put_textcolor),
+    DU_PROP("readonly", 208, DU_SCRIPT_BOOL, &duEdit::get_readonly, &duEdit::put_readonly),
+    DU_PROP("password", 209, DU_SCRIPT_BOOL, &duEdit::get_password, &duEdit::put_password),
+    DU_END};
+const duDispTable kEditTable = {HwndObjTable, kEditRows};
 
 }  // namespace
 
@@ -482,3 +500,4 @@ const duDispTable* duTabButton::GetDispTable() const { return &kTabButtonTable; 
 const duDispTable* duTabCtrl::GetDispTable() const { return &kTabCtrlTable; }
 const duDispTable* duSplitter::GetDispTable() const { return &kSplitterTable; }
 const duDispTable* duHwndObj::GetDispTable() const { return &kHwndObjTable; }
+const duDispTable* duEdit::GetDispTable() const { return &kEditTable; }
