@@ -59,6 +59,13 @@ void duEdit::ApplyToFrameControls() const {
   for (duPlugin* p = GetFirstChild(); p; p = p->GetNextSibling()) p->put_disable(m_readOnly);
 }
 
+void duEdit::DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) {
+  RECT r;
+  GetRect(&r);
+  if (auto* group = static_cast<duStyleGroup*>(GetResObj(get_style(), DU_RES_STYLEGROUP)))
+    group->Draw(dc, area, bits, &r, get_state(), nullptr);
+}
+
 void duEdit::put_text(const char* text) {
   duHwndObj::put_text(text);
   if (HWND edit = GetAttach(); edit && IsWindow(edit)) SetWindowText(edit, text ? text : "");

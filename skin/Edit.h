@@ -15,6 +15,9 @@ class duEdit : public duHwndObj {
   void OnCreate() override;
   void Resize(const RECT* parentArea) override;
   void put_text(const char* text) override;
+  // The frame ring: the style group over the whole rectangle; the edit
+  // window paints the inside itself.
+  void DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) override;
   LRESULT OnNotify(duPlugin* source, HWND hwnd, UINT msg, WPARAM first, LPARAM second, BOOL* goOn) override;
 
   // Reads the edit window's whole text into the control's text.

@@ -95,6 +95,8 @@ TEST_F(Edit, PasswordEditsMaskTheirText) {
   char buffer[64] = {};
   GetWindowText(e->GetAttach(), buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "hello");
+  e->put_password(FALSE);
+  EXPECT_FALSE(GetWindowLongPtr(e->GetAttach(), GWL_STYLE) & ES_PASSWORD);
 }
 
 TEST_F(Edit, ARemovedEditLeavesNoWindow) {
