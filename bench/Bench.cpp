@@ -1,5 +1,7 @@
 #include "bench/Bench.h"
 
+#include "platform/Format.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,8 +48,11 @@ Result CompareMeasured(const std::string& name, int pairs, const std::function<d
     ratios.push_back(a > 0 ? s / a : 0);
   }
   Result r{Median(ratios), Median(selfs), Median(anchors)};
-  std::printf("%s: this/anchor = %.2f   (this %.4g %s, anchor %.4g %s, median of %d pairs)\n", name.c_str(), r.ratio,
-              r.self, unit.c_str(), r.anchor, unit.c_str(), pairs);
+  // Figures in the C locale whatever the desktop's, so the tables compare.
+  std::fputs(qm::FormatText("%s: this/anchor = %.2f   (this %.4g %s, anchor %.4g %s, median of %d pairs)\n", name,
+                            r.ratio, r.self, unit, r.anchor, unit, pairs)
+                 .c_str(),
+             stdout);
   std::fflush(stdout);
   return r;
 }

@@ -5,12 +5,14 @@
 #include <sys/resource.h>
 #include <Graphic3d_GraphicDriver.hxx>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "bench/ModelScene.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -31,7 +33,13 @@ double IdleLoad(HWND frame, unsigned ms) {
 
 unsigned MillisecondsFromArgs(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--seconds") == 0) return static_cast<unsigned>(std::atof(argv[i + 1]) * 1000);
+    if (std::strcmp(argv[i], "--seconds") == 0) {
+      // "1.5" whatever the locale.
+      double seconds = 0;
+      const char* text = argv[i + 1];
+      std::from_chars(text, text + std::strlen(text), seconds);
+      return static_cast<unsigned>(seconds * 1000);
+    }
   return 5000;
 }
 
@@ -64,8 +72,10 @@ bool IdleRow(const std::string& name, qmbench::ProgramScene::ViewKind kind, cons
       },
       "CPU-s/s");
   // Showing the window again after each anchor run exposes it once.
-  std::printf("%s: the 3-D window painted %d times in %.0f s of event loop (%d shows)\n", name.c_str(),
-              program.Paints() - paintsBefore, idleSeconds, pairs);
+  std::fputs(qm::FormatText("%s: the 3-D window painted %d times in %.0f s of event loop (%d shows)\n", name,
+                            program.Paints() - paintsBefore, idleSeconds, pairs)
+                 .c_str(),
+             stdout);
   return true;
 }
 
