@@ -163,8 +163,17 @@ struct InterfaceText {
   Text text;
 };
 
+// The texts of one part of the program, kept in a file of its own under
+// texts/; each such file registers its group with a static object of this
+// type.
+struct InterfaceTextGroup {
+  explicit InterfaceTextGroup(std::vector<InterfaceText> (*texts)());
+};
+
 ModelDef GearPumpModel();
 ToolPackageDef HandTools();
+// Every interface text: those of Texts.cpp, then the registered groups in
+// the order of their names' sections; a key given twice is an error.
 std::vector<InterfaceText> InterfaceTexts();
 
 // Product folder named by general.ini; the model list is model/<it>.xml.

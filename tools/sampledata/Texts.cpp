@@ -4,9 +4,22 @@
 // at its end is written in quotes (the readers of shown texts drop one pair).
 #include "tools/sampledata/Product.h"
 
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
 namespace sample {
 
-std::vector<InterfaceText> InterfaceTexts() {
+namespace {
+
+std::vector<std::vector<InterfaceText> (*)()>& Groups() {
+  static std::vector<std::vector<InterfaceText> (*)()> groups;
+  return groups;
+}
+
+std::vector<InterfaceText> CommonTexts() {
   return {
       {"GLOBALINFOR", "TITLE", {"Quillmar Assembly Simulation", "Quillmar 装配仿真"}},
       {"GLOBALINFOR", "COMPANY", {"Quillmar Technology", "Quillmar 科技"}},
@@ -269,6 +282,28 @@ std::vector<InterfaceText> InterfaceTexts() {
        "ERR1",
        {"The teaching package did not finish in time and was stopped.", "教学包未能按时结束，已被终止。"}},
   };
+}
+
+}  // namespace
+
+InterfaceTextGroup::InterfaceTextGroup(std::vector<InterfaceText> (*texts)()) { Groups().push_back(texts); }
+
+std::vector<InterfaceText> InterfaceTexts() {
+  std::vector<InterfaceText> all = CommonTexts();
+  std::vector<std::vector<InterfaceText>> groups;
+  for (auto* texts : Groups()) groups.push_back(texts());
+  // Static registration runs in no fixed order: sort the groups by their
+  // first key so that the files come out the same on every build.
+  std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+    if (a.empty() || b.empty()) return a.size() < b.size();
+    return std::tie(a.front().section, a.front().key) < std::tie(b.front().section, b.front().key);
+  });
+  for (auto& group : groups) all.insert(all.end(), group.begin(), group.end());
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const InterfaceText& t : all)
+    if (!seen.emplace(t.section, t.key).second)
+      throw std::runtime_error("interface text given twice: [" + t.section + "] " + t.key);
+  return all;
 }
 
 }  // namespace sample
