@@ -15,7 +15,7 @@ constexpr std::size_t kMaxServerAddress = 255;
 
 bool NetworkMode() { return g_pGlobalInfor && g_pGlobalInfor->m_runMode == kNetworkRunMode; }
 
-std::string AppText(const char* key) { return g_langText.GetValueNoMark("APPMSG", key); }
+std::string AppText(const char* key) { return LangText().GetValueNoMark("APPMSG", key); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ bool ClassroomSession::StartNetworkExam(NetworkWindows& windows) {
     login.user = g_pGlobalInfor->m_user;
     login.password = g_pGlobalInfor->m_password;
   }
-  login.loginText = g_langText.GetValue("APPMSG", "LOGIN");
+  login.loginText = LangText().GetValue("APPMSG", "LOGIN");
   m_downloader.SetServer(m_server);
   m_downloader.SetLanguageIndex(g_langIndex);
   const std::string retryText = AppText("TRYCONSERVER");
@@ -88,7 +88,7 @@ void ClassroomSession::OnTests(NetworkWindows& windows) {
 }
 
 void ClassroomSession::SendLogout() {
-  if (NetworkMode()) m_client.SendPlainMessage(g_langText.GetValue("APPMSG", "LOGOUT") + " QMASM", kServerNotice);
+  if (NetworkMode()) m_client.SendPlainMessage(LangText().GetValue("APPMSG", "LOGOUT") + " QMASM", kServerNotice);
 }
 
 bool ClassroomSession::UploadAnswer(const std::string& localPath, const std::string& answerName) {

@@ -26,7 +26,7 @@ using rules::RingParts;
 
 template <class... A>
 std::string ViewText(const char* key, const A&... args) {
-  return qm::FormatText(g_langText.GetValueNoMark("AssemblyView", key), args...);
+  return qm::FormatText(LangText().GetValueNoMark("AssemblyView", key), args...);
 }
 
 bool Disassembly() { return g_pGlobalInfor && g_pGlobalInfor->m_disassembly; }

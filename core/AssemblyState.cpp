@@ -38,7 +38,7 @@ bool WriteAssemblyState(const AssemblyModel& model, const std::string& path) {
 namespace {
 
 void Report(const char* key, const std::string& id) {
-  qm::ShowSystemMessage(qm::FormatText(g_langText.GetValueNoMark("AssemblyDoc", key), id));
+  qm::ShowSystemMessage(qm::FormatText(LangText().GetValueNoMark("AssemblyDoc", key), id));
 }
 
 // Applies the numbered sections "<prefix>1", "<prefix>2", ... up to the count

@@ -11,7 +11,7 @@
 namespace coremsg {
 
 // The text of a key of section "AssemblyDoc", unfilled.
-inline std::string Tip(const char* key) { return g_langText.GetValueNoMark("AssemblyDoc", key); }
+inline std::string Tip(const char* key) { return LangText().GetValueNoMark("AssemblyDoc", key); }
 
 // The same text, or a built-in one when the language file lacks the key.
 inline std::string TipOr(const char* key, const char* builtIn) {

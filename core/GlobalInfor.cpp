@@ -203,9 +203,9 @@ std::string CGlobalInfor::GetModelLanguageKey() const {
 
 std::string CGlobalInfor::GetViewTitle() const {
   std::string title = m_modelTitle + " : ";
-  title += g_langText.GetValueNoMark("CQMAssemblyView", m_autoMode ? "AUTO" : "MANUAL");
+  title += LangText().GetValueNoMark("CQMAssemblyView", m_autoMode ? "AUTO" : "MANUAL");
   title += "-";
-  title += g_langText.GetValueNoMark("CQMAssemblyView", m_disassembly ? "MYGLMENUMODE2" : "MYGLMENUMODE1");
+  title += LangText().GetValueNoMark("CQMAssemblyView", m_disassembly ? "MYGLMENUMODE2" : "MYGLMENUMODE1");
   return title;
 }
 

@@ -4,8 +4,18 @@
 #include "platform/Paths.h"
 #include "platform/Utility.h"
 
-CIniFile g_langText;
-CIniFile g_modelText;
+CIniFile* g_pLangText = nullptr;
+CIniFile* g_pModelText = nullptr;
+
+CIniFile& LangText() {
+  static CIniFile unowned;
+  return g_pLangText ? *g_pLangText : unowned;
+}
+
+CIniFile& ModelText() {
+  static CIniFile unowned;
+  return g_pModelText ? *g_pModelText : unowned;
+}
 
 std::string LanguageListPath() { return qm::JoinPath(GetLanIniPath(), "lang/lantool.ini"); }
 
@@ -31,15 +41,15 @@ void LoadLanguageList(bool atStartup) {
     }
   }
 
-  g_langText.SetPath(qm::JoinPath(GetLanIniPath(), "lang/lang_" + code + ".ini"));
-  g_langText.ReadFile();
-  g_modelText.Reset();
-  g_modelText.SetPath(qm::JoinPath(GetLanIniPath(), "lang/" + modelFile));
-  if (!modelFile.empty()) g_modelText.ReadFile();
+  LangText().SetPath(qm::JoinPath(GetLanIniPath(), "lang/lang_" + code + ".ini"));
+  LangText().ReadFile();
+  ModelText().Reset();
+  ModelText().SetPath(qm::JoinPath(GetLanIniPath(), "lang/" + modelFile));
+  if (!modelFile.empty()) ModelText().ReadFile();
 
   if (atStartup && settings && settings->m_generalIniMissing) {
-    settings->m_title = g_langText.GetValueNoMark("GLOBALINFOR", "TITLE");
-    settings->m_company = g_langText.GetValueNoMark("GLOBALINFOR", "COMPANY");
+    settings->m_title = LangText().GetValueNoMark("GLOBALINFOR", "TITLE");
+    settings->m_company = LangText().GetValueNoMark("GLOBALINFOR", "COMPANY");
   }
 }
 

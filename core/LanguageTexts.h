@@ -4,10 +4,16 @@
 
 #include "platform/IniFile.h"
 
+// The two documents belong to the program's owner, which installs them in
+// these slots; while a slot is empty (tools, tests) its accessor hands out
+// a document of its own.
+extern CIniFile* g_pLangText;
+extern CIniFile* g_pModelText;
+
 // Interface texts of the chosen language: "<root>/lang/lang_<code>.ini".
-extern CIniFile g_langText;
+CIniFile& LangText();
 // Model texts: "<root>/lang/<model-language file>".
-extern CIniFile g_modelText;
+CIniFile& ModelText();
 
 // Chooses and loads both documents for the current language index. At
 // start-up it also takes title and company from the interface texts when

@@ -122,7 +122,7 @@ int LookupIn(const PackageTexts& texts, const std::string& id, int kind, std::st
   int n = names.GetValueI("GENERAL", countKey);
   for (int i = 1; i <= n; ++i) {
     if (!qm::EqualsNoCase(names.GetValue(qm::FormatText(sectionFormat, i), "ID"), id)) continue;
-    displayName = g_modelText.GetValueNoMark(ModelName(), qm::FormatText(component ? "COMP_NAME%d" : "PART_NAME%d", i));
+    displayName = ModelText().GetValueNoMark(ModelName(), qm::FormatText(component ? "COMP_NAME%d" : "PART_NAME%d", i));
     break;
   }
 
@@ -246,7 +246,7 @@ void LoadToolbarCatalogue() {
   int bars = std::min(file.GetValueI("GENERAL", "TOOLBAENUM"), kToolBarCount);
   for (int t = 0; t < bars; ++t) {
     std::string section = qm::FormatText("TOOLBAR%d", t);
-    c.toolBarCaptions.push_back(g_langText.GetValueNoMark("TOOLBAR", section));
+    c.toolBarCaptions.push_back(LangText().GetValueNoMark("TOOLBAR", section));
     int n = file.GetValueI(section, "NUM");
     for (int k = 0; k < n; ++k) {
       CPartElement tool;

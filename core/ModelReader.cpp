@@ -47,7 +47,7 @@ void SplitPartId(const std::string& id, std::string& library, std::string& suffi
 // The stored view a VIEWID names; none without a VIEWID, even when a view
 // has no name.
 KVT::ViewState* ViewStateOf(const AssemblyModel& model, const std::string& section) {
-  std::string name = g_modelFile.GetValue(section, "VIEWID");
+  std::string name = ModelFile().GetValue(section, "VIEWID");
   return name.empty() ? nullptr : model.FindViewState(name);
 }
 
@@ -82,11 +82,11 @@ KVT::AssemblyObject* FindDependencyCycle(const AssemblyModel& model) {
 }
 
 void ReadParts(AssemblyModel& model, const std::string& packageFolder) {
-  int num = g_modelFile.GetValueI("GENERAL", "NUMMODEL");
+  int num = ModelFile().GetValueI("GENERAL", "NUMMODEL");
   for (int i = 1; i <= num; ++i) {
     std::string section = "MODEL" + std::to_string(i);
-    std::string id = Trimmed(g_modelFile.GetValue(section, "ID"));
-    std::string refId = g_modelFile.GetValue(section, "REF");
+    std::string id = Trimmed(ModelFile().GetValue(section, "ID"));
+    std::string refId = ModelFile().GetValue(section, "REF");
     if (id.empty()) {
       Note(Tip("TIP42"), section, packageFolder);
       Fail(model);
@@ -109,19 +109,19 @@ void ReadParts(AssemblyModel& model, const std::string& packageFolder) {
     std::string name = library->m_name;
     if (!suffix.empty()) name += "_" + suffix;
     COLORREF color =
-        g_modelFile.GetValue(section, "COLOR").empty() ? library->m_color : g_modelFile.GetValueRGB(section, "COLOR");
+        ModelFile().GetValue(section, "COLOR").empty() ? library->m_color : ModelFile().GetValueRGB(section, "COLOR");
     int material =
-        g_modelFile.GetValue(section, "MAT").empty() ? library->m_material : g_modelFile.GetValueI(section, "MAT");
+        ModelFile().GetValue(section, "MAT").empty() ? library->m_material : ModelFile().GetValueI(section, "MAT");
     auto* part = new KVT::ModelPart(id, name, library->m_tip, ref, color, material, library);
     model.m_parts.push_back(part);
 
     part->m_viewState = ViewStateOf(model, section);
-    ReadPathList(g_modelFile, section, "MODELEXPLOSE", PathKind::Assembly, *part);
-    ReadPlacementList(g_modelFile, section, "MODELTRANS", PlacementKind::Object, part->m_placement);
-    ReadPlacementList(g_modelFile, section, "REFTRANS", PlacementKind::Object, part->m_targetPlacement);
-    if (ReadPathList(g_modelFile, section, "VIEWEXPLODE", PathKind::Exploded, *part) > 0) model.m_hasExplodedView = 1;
+    ReadPathList(ModelFile(), section, "MODELEXPLOSE", PathKind::Assembly, *part);
+    ReadPlacementList(ModelFile(), section, "MODELTRANS", PlacementKind::Object, part->m_placement);
+    ReadPlacementList(ModelFile(), section, "REFTRANS", PlacementKind::Object, part->m_targetPlacement);
+    if (ReadPathList(ModelFile(), section, "VIEWEXPLODE", PathKind::Exploded, *part) > 0) model.m_hasExplodedView = 1;
 
-    for (const std::string& use : SplitIdList(g_modelFile.GetValue(section, "TOOL"))) {
+    for (const std::string& use : SplitIdList(ModelFile().GetValue(section, "TOOL"))) {
       ToolUseText parsed = ParseToolUse(use);
       KVT::ToolObject* tool = model.FindToolById(parsed.toolId);
       if (!tool) {
@@ -140,20 +140,20 @@ void ReadParts(AssemblyModel& model, const std::string& packageFolder) {
 }
 
 void ReadComponents(AssemblyModel& model, const std::string& modelName) {
-  int num = g_modelFile.GetValueI("GENERAL", "COMPONENTNUM");
+  int num = ModelFile().GetValueI("GENERAL", "COMPONENTNUM");
   for (int l = 1; l <= num; ++l) {
     std::string section = "COMP" + std::to_string(l);
     std::string n = std::to_string(l);
-    std::string name = g_modelText.GetValue(modelName, "COMP_NAME" + n);
-    std::string tip = g_modelText.GetValue(modelName, "COMP_TIP" + n);
-    std::string id = Trimmed(g_modelFile.GetValue(section, "ID"));
+    std::string name = ModelText().GetValue(modelName, "COMP_NAME" + n);
+    std::string tip = ModelText().GetValue(modelName, "COMP_TIP" + n);
+    std::string id = Trimmed(ModelFile().GetValue(section, "ID"));
 
     KVT::Component* existing = model.FindComponentById(id);
     std::vector<KVT::ModelPart*> parts;
     std::vector<KVT::Component*> subs;
-    int members = g_modelFile.GetValueI(section, "PARTNUM");
+    int members = ModelFile().GetValueI(section, "PARTNUM");
     for (int k = 1; k <= members; ++k) {
-      std::string value = Trimmed(g_modelFile.GetValue(section, "PART" + std::to_string(k)));
+      std::string value = Trimmed(ModelFile().GetValue(section, "PART" + std::to_string(k)));
       if (KVT::ModelPart* part = model.FindPart(value)) {
         parts.push_back(part);
       } else if (KVT::Component* sub = model.FindComponentById(value)) {
@@ -175,7 +175,7 @@ void ReadComponents(AssemblyModel& model, const std::string& modelName) {
         Fail(model);
       }
     }
-    std::string refId = g_modelFile.GetValue(section, "REF");
+    std::string refId = ModelFile().GetValue(section, "REF");
     KVT::LibraryRef* ref = nullptr;
     if (!refId.empty()) {
       ref = model.FindLibraryRefById(refId);
@@ -199,8 +199,8 @@ void ReadComponents(AssemblyModel& model, const std::string& modelName) {
       }
       part->m_owner = comp;
     }
-    ReadPathList(g_modelFile, section, "MODELEXPLOSE", PathKind::Assembly, *comp);
-    ReadPathList(g_modelFile, section, "VIEWEXPLODE", PathKind::Exploded, *comp);
+    ReadPathList(ModelFile(), section, "MODELEXPLOSE", PathKind::Assembly, *comp);
+    ReadPathList(ModelFile(), section, "VIEWEXPLODE", PathKind::Exploded, *comp);
   }
   for (KVT::Component* comp : model.m_components) {
     if (comp->Contains(comp)) {
@@ -214,7 +214,7 @@ void ReadDependencies(AssemblyModel& model) {
   for (size_t i = 0; i < model.m_parts.size(); ++i) {
     KVT::ModelPart* part = model.m_parts[i];
     std::string section = "MODEL" + std::to_string(i + 1);
-    std::vector<std::string> ids = SplitIdList(Trimmed(g_modelFile.GetValue(section, "DEPENDENCY")));
+    std::vector<std::string> ids = SplitIdList(Trimmed(ModelFile().GetValue(section, "DEPENDENCY")));
     if (ids.empty()) {
       if (part->m_refSource) {
         Warn("零件\"%s\"没有依赖零件或组件，它的装配基准应为空", part->m_name);
@@ -239,13 +239,13 @@ void ReadDependencies(AssemblyModel& model) {
       part->m_dependencies.push_back(dep);
     }
   }
-  int num = g_modelFile.GetValueI("GENERAL", "COMPONENTNUM");
+  int num = ModelFile().GetValueI("GENERAL", "COMPONENTNUM");
   std::set<KVT::Component*> done;  // a repeated section adds nothing twice
   for (int l = 1; l <= num; ++l) {
     std::string section = "COMP" + std::to_string(l);
-    KVT::Component* comp = model.FindComponentById(Trimmed(g_modelFile.GetValue(section, "ID")));
+    KVT::Component* comp = model.FindComponentById(Trimmed(ModelFile().GetValue(section, "ID")));
     if (!comp || !done.insert(comp).second) continue;
-    std::vector<std::string> ids = SplitIdList(Trimmed(g_modelFile.GetValue(section, "DEPENDENCY")));
+    std::vector<std::string> ids = SplitIdList(Trimmed(ModelFile().GetValue(section, "DEPENDENCY")));
     if (ids.empty()) {
       if (comp->m_refSource) {
         Warn("组件\"%s\"没有依赖零件或组件，它的装配基准应为空", comp->m_name);
@@ -274,12 +274,12 @@ void ReadDependencies(AssemblyModel& model) {
 }
 
 void ReadMateGroups(AssemblyModel& model) {
-  for (int g = 1; g_modelFile.FindKey("MATE" + std::to_string(g)) >= 0; ++g) {
+  for (int g = 1; ModelFile().FindKey("MATE" + std::to_string(g)) >= 0; ++g) {
     std::string section = "MATE" + std::to_string(g);
     std::vector<KVT::AssemblyObject*> members;
     for (int k = 1;; ++k) {
       std::string key = "MODLE" + std::to_string(k);
-      std::string value = Trimmed(g_modelFile.GetValue(section, key));
+      std::string value = Trimmed(ModelFile().GetValue(section, key));
       if (value.empty()) break;
       KVT::AssemblyObject* member = model.FindObjectById(value);
       if (!member) {

@@ -62,10 +62,10 @@ void PrepareShape(const Handle(AIS_InteractiveContext) & context, const Handle(A
 bool BindModelFile(const std::string& packageFolder) {
   std::string path = PackageFilePath(packageFolder, "model");
   if (g_shared.active && g_shared.done && g_shared.path == path) return g_shared.ok;
-  g_modelFile.Reset();
-  g_modelFile.SetPath(path);
+  ModelFile().Reset();
+  ModelFile().SetPath(path);
   ++g_modelFileReads;
-  bool ok = g_modelFile.ReadFile();
+  bool ok = ModelFile().ReadFile();
   if (g_shared.active) g_shared = SharedReading{true, true, ok, path};
   return ok;
 }
@@ -135,8 +135,8 @@ bool ReadToolFile(AssemblyModel& model, const std::string& toolFolder) {
       std::string section = kind.section + std::to_string(i);
       std::string id = file.GetValue(section, "ID");
       std::string modelId = file.GetValue(section, "MODELID");
-      std::string name = g_modelText.GetValue(section, "NAME");
-      std::string tip = g_modelText.GetValue(section, "TIP");
+      std::string name = ModelText().GetValue(section, "NAME");
+      std::string tip = ModelText().GetValue(section, "TIP");
       KVT::ToolModel* toolModel = model.FindToolModelById(modelId);
       if (!toolModel) {
         Note(Tip("TIP32"), section, modelId);
@@ -193,8 +193,8 @@ bool ReadModelLibrary(AssemblyModel& model, const std::string& packageFolder) {
       continue;
     }
     std::string n = std::to_string(i);
-    auto* part = new KVT::LibraryPart(id, g_modelText.GetValue(modelName, "PART_NAME" + n), path,
-                                      g_modelText.GetValue(modelName, "PART_TIP" + n), TopoDS_Shape(),
+    auto* part = new KVT::LibraryPart(id, ModelText().GetValue(modelName, "PART_NAME" + n), path,
+                                      ModelText().GetValue(modelName, "PART_TIP" + n), TopoDS_Shape(),
                                       file.GetValueRGB(section, "COLOR"), file.GetValueI(section, "MAT"));
     model.m_libraryParts.push_back(part);
     ReadPlacementList(file, section, "TOOLTRANS", PlacementKind::Object, part->m_toolTransform);

@@ -13,7 +13,7 @@ std::string CurrentPackageFolder();
 // "<data root>/model/tool".
 std::string ToolPackageFolder();
 
-// Binds the package-file document (g_modelFile) to the package's model
+// Binds the package-file document (ModelFile()) to the package's model
 // file and reads it; false when it is unreadable. While a ModelFileReading
 // lives, a file read once is not read again.
 bool BindModelFile(const std::string& packageFolder);

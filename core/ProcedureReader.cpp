@@ -34,8 +34,8 @@ std::string StepFilePath(const std::string& folder, int n) {
 // as missing.
 std::string StepText(const std::string& model, int n, const std::string& key, int s) {
   std::string suffix = s > 0 ? std::to_string(s) : std::string();
-  std::string text = g_modelText.GetValue(model, "STEP" + std::to_string(n) + "_" + key + suffix);
-  if (text.empty() && n == 1) text = g_modelText.GetValue(model, "STEP_" + key + suffix);
+  std::string text = ModelText().GetValue(model, "STEP" + std::to_string(n) + "_" + key + suffix);
+  if (text.empty() && n == 1) text = ModelText().GetValue(model, "STEP_" + key + suffix);
   return text;
 }
 

@@ -125,7 +125,7 @@ bool BuildShapeSet(AssemblyModel& model, std::string& bytes, ShapeIndex& index) 
       TopoDS_Shape shape = ShapeOfIndex(s.id);  // the package's current shape set
       if (shape.IsNull()) shape = ImportStepShape(s.file);
       if (shape.IsNull()) {
-        Warn(g_langText.GetValueNoMark(s.errSection, "ERR1"), s.errFirst, s.file);
+        Warn(LangText().GetValueNoMark(s.errSection, "ERR1"), s.errFirst, s.file);
         WarnStopped();
         return false;
       }

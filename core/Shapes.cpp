@@ -16,8 +16,18 @@
 #include "platform/Paths.h"
 #include "platform/Utility.h"
 
-BinTools_ShapeSet g_shapeSet;
-CIniFile g_modelFile;
+BinTools_ShapeSet* g_pShapeSet = nullptr;
+CIniFile* g_pModelFile = nullptr;
+
+BinTools_ShapeSet& ShapeSet() {
+  static BinTools_ShapeSet unowned;
+  return g_pShapeSet ? *g_pShapeSet : unowned;
+}
+
+CIniFile& ModelFile() {
+  static CIniFile unowned;
+  return g_pModelFile ? *g_pModelFile : unowned;
+}
 
 namespace {
 int g_stepImports = 0;
@@ -38,36 +48,36 @@ bool ReadShapeSetFile(const std::string& path) {
   if (!in) return false;
   bool ok = false;
   try {
-    g_shapeSet.Read(in);
-    ok = !in.fail() && g_shapeSet.NbShapes() > 0;
+    ShapeSet().Read(in);
+    ok = !in.fail() && ShapeSet().NbShapes() > 0;
   } catch (const Standard_Failure&) {
     ok = false;
   }
   if (!ok) {
-    g_shapeSet.Clear();
-    std::string text = g_langText.GetValueNoMark("AssemblyDoc", "SHAPESETERR");
+    ShapeSet().Clear();
+    std::string text = LangText().GetValueNoMark("AssemblyDoc", "SHAPESETERR");
     if (text.empty()) text = "The shape set %s cannot be read; shapes come from the STEP files.";
     Warn(qm::FormatText(text, resolved));
   }
   return ok;
 }
 
-void ClearShapeSet() { g_shapeSet.Clear(); }
+void ClearShapeSet() { ShapeSet().Clear(); }
 
 int ShapeIndexOf(const std::string& shapeName) {
   if (shapeName.empty()) return 0;
-  int n = g_modelFile.GetValueI("MODEL", shapeName);
+  int n = ModelFile().GetValueI("MODEL", shapeName);
   return n > 0 ? n : 0;
 }
 
 TopoDS_Shape ShapeOfIndex(const std::string& shapeName) {
   int n = ShapeIndexOf(shapeName);
-  if (n < 1 || n > g_shapeSet.NbShapes()) return {};
-  return g_shapeSet.Shape(n);
+  if (n < 1 || n > ShapeSet().NbShapes()) return {};
+  return ShapeSet().Shape(n);
 }
 
 bool ShapeFromShapeSet(const std::string& shapeName, Handle(AIS_Shape) & out) {
-  if (g_shapeSet.NbShapes() == 0) return false;
+  if (ShapeSet().NbShapes() == 0) return false;
   TopoDS_Shape shape = ShapeOfIndex(shapeName);
   if (shape.IsNull()) return false;
   out = new AIS_Shape(shape);
@@ -128,7 +138,7 @@ Handle(AIS_Shape) MovedShape(const TopoDS_Shape& shape, const gp_Trsf& placement
 
 void WarnErr1(const char* section, const std::string& a, const std::string& b) {
   if (g_pAssemblyFrame)
-    g_pAssemblyFrame->Warning("%s", qm::FormatText(g_langText.GetValueNoMark(section, "ERR1"), a, b));
+    g_pAssemblyFrame->Warning("%s", qm::FormatText(LangText().GetValueNoMark(section, "ERR1"), a, b));
 }
 
 }  // namespace

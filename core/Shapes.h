@@ -16,11 +16,17 @@ class ModelPart;
 class ToolObject;
 }  // namespace KVT
 
+// Both belong to the program's owner, which installs them in these slots;
+// while a slot is empty (tools, tests) its accessor hands out an object of
+// its own.
+extern BinTools_ShapeSet* g_pShapeSet;
+extern CIniFile* g_pModelFile;
+
 // Shapes of the loaded model, numbered from 1.
-extern BinTools_ShapeSet g_shapeSet;
+BinTools_ShapeSet& ShapeSet();
 // The package file being read; after a load, the model file that holds the
 // shape index.
-extern CIniFile g_modelFile;
+CIniFile& ModelFile();
 
 // Reads "<root>/model/<model folder>/model.bin" into the shape set.
 bool ReadShapeSet();

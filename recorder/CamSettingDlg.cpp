@@ -76,16 +76,16 @@ void CKtCamSettingDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CKtCamSettingDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(g_langText.GetValueNoMark(kSection, "TITLE").c_str());
+  SetWindowText(LangText().GetValueNoMark(kSection, "TITLE").c_str());
   for (const auto& [id, key] : {std::pair{411, "IDC_RECPARAM_STATIC"},
                                 {412, "IDC_RECPARAM_WIDTH_STATIC"},
                                 {413, "IDC_RECPARAM_HEIGHT_STATIC"},
                                 {409, "IDC_VSCAP_RECT_SEL"},
                                 {408, "IDC_VSCAP_PLAY_AVI"},
                                 {410, "IDC_VSCAP_FLASH_RECT"}})
-    SetDlgItemText(id, g_langText.GetValueNoMark(kSection, key).c_str());
-  SetDlgItemText(IDOK, g_langText.GetValueNoMark("APPMSG", "IDOK").c_str());
-  SetDlgItemText(IDCANCEL, g_langText.GetValueNoMark("APPMSG", "IDCANCEL").c_str());
+    SetDlgItemText(id, LangText().GetValueNoMark(kSection, key).c_str());
+  SetDlgItemText(IDOK, LangText().GetValueNoMark("APPMSG", "IDOK").c_str());
+  SetDlgItemText(IDCANCEL, LangText().GetValueNoMark("APPMSG", "IDCANCEL").c_str());
   // The spot stays hidden and disabled as the template makes it: a press over
   // its area reaches the dialog, which starts the finder.
   ShowFinderBitmap(finderIdle_);
@@ -152,7 +152,7 @@ void CKtCamSettingDlg::TrackFinderTool(POINT point) {
   ::GetWindowRect(w, &r);
   POINT screen = point;
   ::ClientToScreen(GetSafeHwnd(), &screen);
-  tip_.Show(qm::FormatText(g_langText.GetValueNoMark(kSection, "FORMAT"), r.left, r.right, r.top, r.bottom), screen);
+  tip_.Show(qm::FormatText(LangText().GetValueNoMark(kSection, "FORMAT"), r.left, r.right, r.top, r.bottom), screen);
 }
 
 void CKtCamSettingDlg::OnLButtonUp(UINT, CPoint) {

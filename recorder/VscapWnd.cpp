@@ -172,7 +172,7 @@ void CVscapWnd::OnRecordFinished() {
 std::optional<std::string> CVscapWnd::ChooseSavePath(const std::string& initialFolder) const {
   if (chooser_) return chooser_(initialFolder);
   CFileDialog dialog(FALSE, "*.avi", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kAviFilter);
-  const std::string title = g_langText.GetValueNoMark("RECORDWND", "SAVE");
+  const std::string title = LangText().GetValueNoMark("RECORDWND", "SAVE");
   dialog.m_ofn.lpstrTitle = title.c_str();
   dialog.m_ofn.lpstrInitialDir = initialFolder.c_str();
   if (dialog.DoModal() != IDOK) return std::nullopt;
@@ -183,7 +183,7 @@ void CVscapWnd::Play(const std::string& path) const {
   std::vector<std::string> argv = player_;
   argv.push_back(path);
   if (!SpawnDetached(argv))
-    MessageBox(hwnd_, g_langText.GetValueNoMark("RECORDWND", "OPENERR").c_str(), "", MB_OK | MB_ICONWARNING);
+    MessageBox(hwnd_, LangText().GetValueNoMark("RECORDWND", "OPENERR").c_str(), "", MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace recorder

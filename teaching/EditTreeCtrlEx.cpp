@@ -22,7 +22,7 @@ std::string CEditTreeCtrlEx::LocalizedTitle(const std::string& title) const {
   if (m_localizer) return m_localizer(title);
   // The model the program has loaded names the section.
   std::string model = g_pGlobalInfor ? g_pGlobalInfor->GetModelName() : std::string();
-  return title + " " + (model.empty() ? std::string() : g_modelText.GetValueNoMark(model, title));
+  return title + " " + (model.empty() ? std::string() : ModelText().GetValueNoMark(model, title));
 }
 
 bool CEditTreeCtrlEx::LoadMenuTreeXml(const std::string& path) {

@@ -76,7 +76,7 @@ bool CTeachTreeView::RunTeachingPackage(const qm::teaching::TeachingPackage& pac
 LRESULT CTeachTreeView::OnPackageEnded(WPARAM end, LPARAM) {
   m_packagePending = false;
   if (static_cast<PackageEnd>(end) == PackageEnd::kTimedOut && m_host.report) {
-    m_host.report(g_langText.GetValueNoMark("CTeachTreeView", "ERR1"));
+    m_host.report(LangText().GetValueNoMark("CTeachTreeView", "ERR1"));
   }
   InitTree();
   return 0;

@@ -390,7 +390,7 @@ bool CAssemblyView::HandleShortcut(UINT vk, bool shift) {
   } else if (automatic && vk == 'S') {
     StopSteps();
   } else if (!automatic && vk == 'B') {
-    const std::string question = g_langText.GetValueNoMark("AssemblyView", "MSG_QUERY_PUBLISH");
+    const std::string question = LangText().GetValueNoMark("AssemblyView", "MSG_QUERY_PUBLISH");
     const char* text =
         question.empty() ? "Publish the model package? Its files in the data folder are replaced." : question.c_str();
     if (m_doc && MessageBox(m_hWnd, text, "", MB_YESNO | MB_ICONQUESTION) == IDYES) PublishModel(m_doc->m_model);

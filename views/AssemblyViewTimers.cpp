@@ -278,7 +278,7 @@ bool CAssemblyView::LoadViewSlot(unsigned command) {
 }
 
 HMENU CAssemblyView::BuildViewMenu(HMENU menu) {
-  auto text = [](const char* key) { return g_langText.GetValueNoMark("AssemblyView", key); };
+  auto text = [](const char* key) { return LangText().GetValueNoMark("AssemblyView", key); };
   const std::string save = text("SAVEVIEW"), load = text("LOADVIEW");
   HMENU target = menu;
   if (!target) {
@@ -315,7 +315,7 @@ void CAssemblyView::LocalizeSpeedMenu(HMENU menu) {
   const int current = g_pGlobalInfor ? g_pGlobalInfor->m_playSpeed : 0;
   for (int i = 0; i < 3; ++i) {
     const Item& item = kItems[i];
-    const std::string text = g_langText.GetValueNoMark("AssemblyView", item.key);
+    const std::string text = LangText().GetValueNoMark("AssemblyView", item.key);
     ModifyMenu(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_STRING, item.command, text.c_str());
     CheckMenuItem(menu, item.command, MF_BYCOMMAND | (item.speed == current ? MF_CHECKED : MF_UNCHECKED));
   }

@@ -72,7 +72,7 @@ void AddExplodeOffsetToSelection(AssemblyModel& model, int axis, double value) {
 
 bool WriteExplodeOffsets(AssemblyModel& model) {
   CIniFile file;
-  file.SetPath(g_modelFile.GetPath());
+  file.SetPath(ModelFile().GetPath());
   if (file.GetPath().empty() || !file.ReadFile()) return false;
   const int parts = file.GetValueI("GENERAL", "NUMMODEL");
   for (int i = 1; i <= parts && i <= static_cast<int>(model.m_parts.size()); ++i)
@@ -80,8 +80,8 @@ bool WriteExplodeOffsets(AssemblyModel& model) {
   const std::string& path = file.GetPath();
   const bool packed = path.size() > 4 && path.compare(path.size() - 4, 4, ".dat") == 0;
   if (!(packed ? file.WriteFileB() : file.WriteFile())) return false;
-  g_modelFile.Reset();
-  g_modelFile.ReadFile();
+  ModelFile().Reset();
+  ModelFile().ReadFile();
   return true;
 }
 

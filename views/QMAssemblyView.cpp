@@ -18,7 +18,7 @@ constexpr char kSection[] = "CQMAssemblyView";
 bool AutoMode() { return g_pGlobalInfor && g_pGlobalInfor->m_autoMode; }
 bool Disassembly() { return g_pGlobalInfor && g_pGlobalInfor->m_disassembly; }
 
-std::string Tip(const char* key) { return g_langText.GetValueNoMark(kSection, key); }
+std::string Tip(const char* key) { return LangText().GetValueNoMark(kSection, key); }
 
 struct Button {
   int message;
@@ -216,7 +216,7 @@ void CAssemblyOpenglView::LeaveAutoMode() {
 
 bool CAssemblyOpenglView::ConfirmQuitProcedure() {
   const std::string text =
-      g_langText.GetValueNoMark(kSection, Disassembly() ? "MSG_QUERY_QUIT_CUR_DISASS" : "MSG_QUERY_QUIT_CUR_ASS");
+      LangText().GetValueNoMark(kSection, Disassembly() ? "MSG_QUERY_QUIT_CUR_DISASS" : "MSG_QUERY_QUIT_CUR_ASS");
   if (m_ask) return m_ask(text);
   return MessageBox(m_hWnd, text.c_str(), "", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }

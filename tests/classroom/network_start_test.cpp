@@ -66,7 +66,7 @@ struct SessionRig {
     settings->m_server = "127.0.0.1";
     settings->m_runMode = classroom::kNetworkRunMode;
     g_langIndex = 1;
-    g_langText.ReadFromBytes(
+    LangText().ReadFromBytes(
         "[APPMSG]\nTRYCONSERVER=Try again?\nLOGIN=Hello\nLOGOUT=Bye\nNETWORKVERSION=Network version only\n");
     session = std::make_unique<ClassroomSession>(dataRoot.path(), mainThread.Poster(), observer);
   }
@@ -106,10 +106,10 @@ TEST(ClassroomNetworkStart, LogoutInTheNetworkModeOnly) {
   SessionRig rig;
   ASSERT_TRUE(rig.Start(server));
   rig.settings->m_runMode = 4;
-  g_langText.SetValue("APPMSG", "LOGOUT", "Stand-alone bye");
+  LangText().SetValue("APPMSG", "LOGOUT", "Stand-alone bye");
   rig.session->SendLogout();
   rig.settings->m_runMode = classroom::kNetworkRunMode;
-  g_langText.SetValue("APPMSG", "LOGOUT", "Bye");
+  LangText().SetValue("APPMSG", "LOGOUT", "Bye");
   rig.session->SendLogout();
   ASSERT_TRUE(server.WaitForPayloads(6));
   EXPECT_EQ(server.Payloads()[5],

@@ -104,7 +104,7 @@ struct Catalogue : ::testing::Test {
     }
     env.WritePackage("model.ini", model);
     env.WritePackage("library.ini", library);
-    g_modelText.ReadFromBytes(texts);
+    ModelText().ReadFromBytes(texts);
   }
 
   void WriteCatalogue(const std::string& kindFolder, const std::vector<Entry>& entries) {
@@ -401,7 +401,7 @@ TEST_F(Catalogue, PickingInTheDisassemblyDirectionOpensTheComponent) {
 }
 
 TEST_F(Catalogue, ToolBarsFromTheToolBarFile) {
-  g_langText.ReadFromBytes("[TOOLBAR]\nTOOLBAR0=Wrenches\nTOOLBAR1=Keys\n");
+  LangText().ReadFromBytes("[TOOLBAR]\nTOOLBAR0=Wrenches\nTOOLBAR1=Keys\n");
   env.Write("pic/toolbar.ini",
             "[GENERAL]\nTOOLBAENUM=2\n[TOOLBAR0]\nNUM=2\nID0=W17\nID1=W13\nW17=wrench17\nW13=wrench13\n"
             "[TOOLBAR1]\nNUM=1\nID0=K5\nK5=key5\n");

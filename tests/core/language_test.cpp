@@ -61,7 +61,7 @@ TEST_F(LanguageTexts, IndexPastTheListIsClampedIntoIt) {
     g_langIndex = c.index;
     LoadLanguageList();
     EXPECT_EQ(g_langIndex, c.expected) << c.num << "/" << c.index;
-    EXPECT_EQ(g_langText.GetValue("GLOBALINFOR", "TITLE"), c.title) << c.num << "/" << c.index;
+    EXPECT_EQ(LangText().GetValue("GLOBALINFOR", "TITLE"), c.title) << c.num << "/" << c.index;
   }
 }
 
@@ -70,7 +70,7 @@ TEST_F(LanguageTexts, LowerCaseNameIsLookedUpInCapitalsByEdition) {
   g_langIndex = 1;
   LoadLanguageList();
   EXPECT_EQ(settings->GetModelLanguageFile(), "model_en.ini");
-  EXPECT_EQ(g_modelText.GetValue("pump", "PART_NAME1"), "Housing");
+  EXPECT_EQ(ModelText().GetValue("pump", "PART_NAME1"), "Housing");
   EXPECT_EQ(GetLanguageName(), "english");
 
   settings->m_editionIndex = 2;
@@ -78,7 +78,7 @@ TEST_F(LanguageTexts, LowerCaseNameIsLookedUpInCapitalsByEdition) {
   EXPECT_EQ(settings->GetModelLanguageFile(), "model_en6.ini");
   settings->SetCurrentModel("pump", "GearPump");
   EXPECT_EQ(settings->GetModelTitle(), "Machinery pump");
-  EXPECT_EQ(g_modelText.GetValue("pump", "PART_NAME1"), "");  // the old document was emptied
+  EXPECT_EQ(ModelText().GetValue("pump", "PART_NAME1"), "");  // the old document was emptied
 }
 
 TEST_F(LanguageTexts, ModelFileStartForcesLanguageZero) {
@@ -87,14 +87,14 @@ TEST_F(LanguageTexts, ModelFileStartForcesLanguageZero) {
   settings->m_openedWithModelFile = true;
   LoadLanguageList();
   EXPECT_EQ(g_langIndex, 0);
-  EXPECT_EQ(g_langText.GetValue("GLOBALINFOR", "TITLE"), "CN title");
+  EXPECT_EQ(LangText().GetValue("GLOBALINFOR", "TITLE"), "CN title");
 }
 
 TEST_F(LanguageTexts, UnreadableListLeavesEveryTextEmpty) {
   g_langIndex = 1;
   LoadLanguageList();
-  EXPECT_EQ(g_langText.GetValue("GLOBALINFOR", "TITLE"), "");
-  EXPECT_TRUE(g_modelText.SectionNames().empty());
+  EXPECT_EQ(LangText().GetValue("GLOBALINFOR", "TITLE"), "");
+  EXPECT_TRUE(ModelText().SectionNames().empty());
   EXPECT_EQ(GetLanguageName(), "");
 }
 

@@ -48,8 +48,8 @@ struct ModelReader : ::testing::Test {
     view->m_id = "v1";
     model.m_viewStates.push_back(view);
     env.Write("lang/m.ini", "[m1]\nCOMP_NAME1=Sub\nCOMP_NAME2=Gear set\nCOMP_TIP2=Gears\n");
-    g_modelText.SetPath(env.root / "lang/m.ini");
-    g_modelText.ReadFile();
+    ModelText().SetPath(env.root / "lang/m.ini");
+    ModelText().ReadFile();
   }
 
   bool Read(const std::string& text) {
@@ -271,7 +271,7 @@ TEST_F(ModelReader, EveryValidationEndsTheReadWithItsMessage) {
 }
 
 TEST_F(ModelReader, UnreadableModelFileReportsUnfilledText) {
-  g_langText.SetValue("AssemblyDoc", "TIP5", "Cannot read %s");
+  LangText().SetValue("AssemblyDoc", "TIP5", "Cannot read %s");
   EXPECT_FALSE(ReadAssemblyStructure(model, env.root / "none"));
   auto rows = env.AllMessages();
   ASSERT_EQ(rows.size(), 1u);

@@ -144,8 +144,8 @@ TEST_F(Procedures, TextsAndTheirDefaults) {
       "lang/m.ini",
       "[m1]\nSTEP_NAME=Assembly\nSTEP_NAME1=Fit A\nSTEP1_TIP1=Fit A first\nSTEP_TIP1=unused\nSTEP_DTIP2=Remove K\n"
       "STEP_NAME2=\nSTEP2_NAME=Second\n");
-  g_modelText.SetPath(env.root / "lang/m.ini");
-  g_modelText.ReadFile();
+  ModelText().SetPath(env.root / "lang/m.ini");
+  ModelText().ReadFile();
   ASSERT_TRUE(Read());
   const auto& p1 = model.m_procedures[0];
   EXPECT_EQ(p1.name, "Assembly");

@@ -100,12 +100,12 @@ struct Publishing : ::testing::Test {
     ASSERT_FALSE(doc->GetContext().IsNull()) << "no graphic device (is DISPLAY set?)";
     model = &doc->m_model;
     for (const char* key : {"PUBLISHSTOP", "PUBLISHIDCLASH", "PUBLISHWRITEERR", "PUBLISHREADERR"})
-      g_langText.SetValue("AssemblyDoc", key, std::string(key) + " %s");
+      LangText().SetValue("AssemblyDoc", key, std::string(key) + " %s");
   }
   void TearDown() override {
     doc.reset();
     ClearShapeSet();
-    g_modelFile.Reset();
+    ModelFile().Reset();
   }
 
   void WriteIniPackage() {
@@ -331,7 +331,7 @@ TEST_F(Publishing, NewMessagesHaveBuiltInEnglishTexts) {
   WriteIniPackage();
   env.WritePackage("library.ini",
                    "[GENERAL]\nNUMMODEL=1\nNUMREF=1\n[MODEL1]\nFILE=gear.step\nID=r1\n[REF1]\nID=r1\nFILE=r1.step\n");
-  g_langText.DeleteValue("AssemblyDoc", "PUBLISHIDCLASH");
+  LangText().DeleteValue("AssemblyDoc", "PUBLISHIDCLASH");
   Load();
   EXPECT_FALSE(PublishModel(*model));
   EXPECT_EQ(Messages(),
@@ -390,7 +390,7 @@ struct PublishingSample : ::testing::Test {
   void SetUp() override { ASSERT_TRUE(env.HasContext()) << "no graphic device (is DISPLAY set?)"; }
   void TearDown() override {
     ClearShapeSet();
-    g_modelFile.Reset();
+    ModelFile().Reset();
   }
   std::string Messages() const {
     std::string out;

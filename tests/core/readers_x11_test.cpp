@@ -67,8 +67,8 @@ TEST_F(Readers, MissingIndexAndMissingStepGiveOneWarningAndRetryLater) {
   env.WritePackage("model.ini", "[MODEL]\n");
   KVT::LibraryPart lib("pin", "Pin", env.Package() + "/pin.step", "", TopoDS_Shape(), 0, 0);
   KVT::ModelPart part("pin", "Pin", "", nullptr, 0, 0, &lib);
-  g_modelFile.SetPath(env.Package() + "/model.ini");
-  g_modelFile.ReadFile();
+  ModelFile().SetPath(env.Package() + "/model.ini");
+  ModelFile().ReadFile();
   EXPECT_FALSE(BindPartShape(&part));
   auto rows = env.Messages("MP-ERR1");
   ASSERT_EQ(rows.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(Readers, DamagedShapeSetFallsBackToStepFilesWithOneWarning) {
     env.frame.Clear();
     env.WritePackage("model.bin", c.bytes);
     EXPECT_FALSE(ReadShapeSet()) << c.name;
-    EXPECT_EQ(g_shapeSet.NbShapes(), 0) << c.name;
+    EXPECT_EQ(ShapeSet().NbShapes(), 0) << c.name;
     EXPECT_EQ(env.AllMessages().size(), 1u) << c.name;
   }
   // With no shape set the library comes from its STEP files.
@@ -133,8 +133,8 @@ TEST_F(Readers, LibraryMessagesAndSkippedEntries) {
                    "[MODEL3]\nID=c\nFILE=ok.step\n[REF1]\nID=r1\n[REF2]\nID=r2\nFILE=gone.step\n"
                    "[REF3]\nID=r3\nFILE=bad.step\n");
   env.Write("lang/m.ini", "[m1]\nPART_NAME3=Third\n");
-  g_modelText.SetPath(env.root / "lang/m.ini");
-  g_modelText.ReadFile();
+  ModelText().SetPath(env.root / "lang/m.ini");
+  ModelText().ReadFile();
   ASSERT_TRUE(ReadModelLibrary(*model, env.Package()));
   ASSERT_EQ(model->m_libraryParts.size(), 1u);
   EXPECT_EQ(model->m_libraryParts[0]->m_name, "Third");  // a skipped part keeps its number
@@ -254,8 +254,8 @@ TEST_F(Readers, ToolPackage) {
       "[HAMMER1]\nID=H1\nMODELID=hammershape\n";
   env.Write("model/tool/tool.ini", tools);
   env.Write("lang/m.ini", "[WRENCH1]\nNAME=Wrench 17\nTIP=Open$end\n[HAMMER1]\nNAME=Hammer\n");
-  g_modelText.SetPath(env.root / "lang/m.ini");
-  g_modelText.ReadFile();
+  ModelText().SetPath(env.root / "lang/m.ini");
+  ModelText().ReadFile();
 
   ASSERT_TRUE(ReadToolFile(*model, ToolPackageFolder()));
   ASSERT_EQ(model->m_toolModels.size(), 2u);  // the ghost model is skipped
@@ -328,7 +328,7 @@ TEST_F(Readers, ClearAssemblyModelEmptiesTheContext) {
   EXPECT_EQ(ContextObjects(), 0);
   EXPECT_TRUE(model->m_parts.empty());
   EXPECT_TRUE(model->m_libraryParts.empty());
-  EXPECT_EQ(g_shapeSet.NbShapes(), 0);
+  EXPECT_EQ(ShapeSet().NbShapes(), 0);
 }
 
 TEST_F(Readers, ProcedureSelection) {

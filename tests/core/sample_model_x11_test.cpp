@@ -151,7 +151,7 @@ TEST_F(SampleModel, AssembledWholeInALegalOrder) {
   EXPECT_FALSE(ClickObject(*model, housing));
   ASSERT_EQ(frame.Of("AddWarningMessage").size(), 1u);
   EXPECT_EQ(frame.Of("AddWarningMessage")[0].text,
-            qm::FormatText(g_langText.GetValueNoMark("AssemblyDoc", "TIP27"), housing->m_libraryPart->m_name));
+            qm::FormatText(LangText().GetValueNoMark("AssemblyDoc", "TIP27"), housing->m_libraryPart->m_name));
 
   frame.Clear();
   size_t total = model->m_parts.size() + model->m_components.size();
@@ -173,7 +173,7 @@ TEST_F(SampleModel, AssembledWholeInALegalOrder) {
   EXPECT_TRUE(frame.Of("AddWarningMessage").empty()) << frame.Of("AddWarningMessage").at(0).text;
   auto hints = frame.Of("AppendToLastMessage");
   ASSERT_FALSE(hints.empty());
-  EXPECT_EQ(hints.back().text, g_langText.GetValueNoMark("AssemblyDoc", "TIP1"));
+  EXPECT_EQ(hints.back().text, LangText().GetValueNoMark("AssemblyDoc", "TIP1"));
   EXPECT_EQ(model->m_allComponentsDone, 1);
   for (const auto& [id, n] : frame.counts) EXPECT_EQ(n, 0) << id;
 }

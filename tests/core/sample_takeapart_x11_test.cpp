@@ -65,10 +65,10 @@ struct SampleTakeOff : ::testing::Test {
     g_pAssemblyFrame = nullptr;
     g_pGlobalInfor = nullptr;
     settings.reset();
-    g_langText.Reset();
-    g_modelText.Reset();
+    LangText().Reset();
+    ModelText().Reset();
   }
-  std::string Text(const char* key) const { return g_langText.GetValueNoMark("AssemblyDoc", key); }
+  std::string Text(const char* key) const { return LangText().GetValueNoMark("AssemblyDoc", key); }
   std::vector<std::string> Warnings() const {
     std::vector<std::string> out;
     for (const auto& c : frame.Of("AddWarningMessage")) out.push_back(c.text);

@@ -33,7 +33,7 @@ TEST_F(SamplePackage, SettingsAndTextsComeFromTheDataRoot) {
   EXPECT_EQ(settings->GetProductFolder(), "assembly");
   EXPECT_EQ(settings->GetModelLanguageFile(), "lang_en_model.ini");
   EXPECT_EQ(settings->GetModelTitle(), "Gear pump");
-  EXPECT_EQ(g_langText.GetValueNoMark("CQMAssemblyView", "AUTO"), "Automatic");
+  EXPECT_EQ(LangText().GetValueNoMark("CQMAssemblyView", "AUTO"), "Automatic");
   g_langIndex = 0;
   LoadLanguageList();
   settings->SetCurrentModel("gearpump", ".\\gearpump\\");

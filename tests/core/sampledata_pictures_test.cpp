@@ -209,8 +209,8 @@ struct LoadedSample : ::testing::Test {
     qm::SetSystemMessageHandler(previousHandler);
     g_pGlobalInfor = nullptr;
     settings.reset();
-    g_langText.Reset();
-    g_modelText.Reset();
+    LangText().Reset();
+    ModelText().Reset();
   }
 };
 

@@ -147,15 +147,15 @@ TEST_F(Package, ModelListAndGeneralIniNameThePackage) {
 }
 
 TEST_F(Package, ShapeSetHoldsExactlyTheIndexedShapes) {
-  ASSERT_GT(g_shapeSet.NbShapes(), 0);
-  std::vector<std::string> names = g_modelFile.KeyNames("MODEL");
+  ASSERT_GT(ShapeSet().NbShapes(), 0);
+  std::vector<std::string> names = ModelFile().KeyNames("MODEL");
   ASSERT_FALSE(names.empty());
   std::set<int> numbers;
   TopTools_IndexedMapOfShape covered;
   for (const std::string& name : names) {
     int n = ShapeIndexOf(name);
     ASSERT_GE(n, 1) << name;
-    ASSERT_LE(n, g_shapeSet.NbShapes()) << name;
+    ASSERT_LE(n, ShapeSet().NbShapes()) << name;
     EXPECT_TRUE(numbers.insert(n).second) << name << " shares its number";
     TopoDS_Shape s = ShapeOfIndex(name);
     ASSERT_FALSE(s.IsNull()) << name;
@@ -163,7 +163,7 @@ TEST_F(Package, ShapeSetHoldsExactlyTheIndexedShapes) {
     AddWithSubShapes(s, covered);
   }
   // The set holds the indexed shapes with their own sub-shapes and nothing else.
-  EXPECT_EQ(covered.Extent(), g_shapeSet.NbShapes());
+  EXPECT_EQ(covered.Extent(), ShapeSet().NbShapes());
 
   // Every library part but the STEP-only one, every reference and every tool
   // model has its entry; the STEP-only part binds from its file.
@@ -276,11 +276,11 @@ TEST_F(Package, ViewsAreCamerasAndEveryViewIdNamesOne) {
   }
   // Every VIEWID of the model file found its view.
   for (size_t i = 0; i < m.m_parts.size(); ++i)
-    if (!g_modelFile.GetValue("MODEL" + std::to_string(i + 1), "VIEWID").empty()) {
+    if (!ModelFile().GetValue("MODEL" + std::to_string(i + 1), "VIEWID").empty()) {
       EXPECT_NE(m.m_parts[i]->m_viewState, nullptr) << m.m_parts[i]->m_id;
     }
   for (size_t i = 0; i < m.m_components.size(); ++i)
-    if (!g_modelFile.GetValue("COMP" + std::to_string(i + 1), "VIEWID").empty()) {
+    if (!ModelFile().GetValue("COMP" + std::to_string(i + 1), "VIEWID").empty()) {
       EXPECT_NE(m.m_components[i]->m_viewState, nullptr) << m.m_components[i]->m_id;
     }
   // Every step of the sample flies to a view.
@@ -353,12 +353,12 @@ TEST_F(Package, LanguageFilesHoldEveryText) {
     g_langIndex = language;
     LoadLanguageList();
     env.settings->SetCurrentModel(env.settings->GetModelName(), env.settings->GetModelFolder());
-    texts[language] = g_langText;
+    texts[language] = LangText();
     EXPECT_FALSE(env.settings->GetModelTitle().empty());
     for (const Key& k : keys) {
-      std::string text = g_langText.GetValueNoMark(k.section, k.key);
-      EXPECT_FALSE(text.empty()) << g_langText.GetPath() << " [" << k.section << "] " << k.key;
-      EXPECT_EQ(Conversions(text).size(), static_cast<size_t>(k.values)) << g_langText.GetPath() << " " << k.key;
+      std::string text = LangText().GetValueNoMark(k.section, k.key);
+      EXPECT_FALSE(text.empty()) << LangText().GetPath() << " [" << k.section << "] " << k.key;
+      EXPECT_EQ(Conversions(text).size(), static_cast<size_t>(k.values)) << LangText().GetPath() << " " << k.key;
     }
     // Model texts: library parts, components, procedures and tools read
     // with their names and tips.

@@ -524,8 +524,8 @@ TEST_F(RecorderX11, ScreenshotOfTheFixedSizeBandWithItsLabel) {
 }
 
 TEST_F(RecorderX11, ScreenshotOfTheSettingsDialog) {
-  g_langText.SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
-  ASSERT_TRUE(g_langText.ReadFile());
+  LangText().SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
+  ASSERT_TRUE(LangText().ReadFile());
   CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
   ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
   SetWindowPos(dlg.GetSafeHwnd(), HWND_TOPMOST, 600, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -537,12 +537,12 @@ TEST_F(RecorderX11, ScreenshotOfTheSettingsDialog) {
   for (int y = 0; y < shot.height(); y += 2)
     for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
   EXPECT_GT(colours.size(), 8u);  // controls drawn, not an empty window
-  g_langText = CIniFile();
+  LangText() = CIniFile();
 }
 
 TEST_F(RecorderX11, FinderMarksOnlyTheWindowUnderTheMouseAndNoneOverTheDialog) {
-  g_langText.SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
-  ASSERT_TRUE(g_langText.ReadFile());
+  LangText().SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
+  ASSERT_TRUE(LangText().ReadFile());
   CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
   ASSERT_TRUE(dlg.Create(CKtCamSettingDlg::IDD));
   HWND d = dlg.GetSafeHwnd();
@@ -579,7 +579,7 @@ TEST_F(RecorderX11, FinderMarksOnlyTheWindowUnderTheMouseAndNoneOverTheDialog) {
   EXPECT_FALSE(dlg.FinderTip().Visible());
   EXPECT_NE(GetCapture(), d);
   DestroyWindow(other);
-  g_langText = CIniFile();
+  LangText() = CIniFile();
 }
 
 TEST_F(RecorderX11, FinderDoesNotStartAwayFromItsSpot) {

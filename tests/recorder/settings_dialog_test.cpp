@@ -130,8 +130,8 @@ TEST_F(SettingsDialog, APickedRegionSetsTheSizeAndKeepsWhatWasTypedElsewhere) {
 
 TEST(SettingsDialogTexts, TheTemplateTextsAreReplacedByTheLanguageFile) {
   qmtest::WinApp();
-  g_langText.SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
-  ASSERT_TRUE(g_langText.ReadFile());
+  LangText().SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
+  ASSERT_TRUE(LangText().ReadFile());
   const fs::path dir = fs::temp_directory_path() / ("qm_camtexts_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   {
@@ -154,9 +154,9 @@ TEST(SettingsDialogTexts, TheTemplateTextsAreReplacedByTheLanguageFile) {
                                                  {IDOK, "OK"},
                                                  {IDCANCEL, "Cancel"}};
     for (const auto& [id, text] : texts) EXPECT_EQ(dlg.GetDlgItemText(id), text) << id;
-    for (const char* key : {"SAVE", "OPENERR"}) EXPECT_FALSE(g_langText.GetValueNoMark("RECORDWND", key).empty());
+    for (const char* key : {"SAVE", "OPENERR"}) EXPECT_FALSE(LangText().GetValueNoMark("RECORDWND", key).empty());
   }
-  g_langText = CIniFile();
+  LangText() = CIniFile();
   fs::remove_all(dir);
 }
 

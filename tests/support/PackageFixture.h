@@ -72,8 +72,8 @@ class CoreEnvironment {
     settings = std::make_unique<CGlobalInfor>(program.path());
     g_pGlobalInfor = settings.get();
     g_pAssemblyFrame = &frame;
-    g_langText.ReadFromBytes(KeyedInterfaceTexts());
-    g_modelText.Reset();
+    LangText().ReadFromBytes(KeyedInterfaceTexts());
+    ModelText().Reset();
     settings->m_modelName = modelName;
     settings->m_modelFolder = modelFolder;
     std::filesystem::create_directories(Package());
@@ -82,8 +82,8 @@ class CoreEnvironment {
   ~CoreEnvironment() {
     g_pAssemblyFrame = nullptr;
     g_pGlobalInfor = nullptr;
-    g_langText.Reset();
-    g_modelText.Reset();
+    LangText().Reset();
+    ModelText().Reset();
   }
   std::string Package() const { return root.path() + "/model/" + settings->m_modelFolder; }
   std::string Write(const std::string& rel, const std::string& text) { return root.Write(rel, text); }

@@ -62,8 +62,8 @@ inline bool BuildRulesModel(CoreEnvironment& env, AssemblyModel& model, const st
   model.m_viewStates.push_back(view);
   env.Write("lang/m.ini",
             "[" + env.settings->GetModelName() + "]\nCOMP_NAME1=Pins\nCOMP_NAME2=Unit\nCOMP_NAME3=Frame\n");
-  g_modelText.SetPath(env.root / "lang/m.ini");
-  g_modelText.ReadFile();
+  ModelText().SetPath(env.root / "lang/m.ini");
+  ModelText().ReadFile();
   env.WritePackage("model.ini", text);
   return ReadAssemblyStructure(model, env.Package());
 }

@@ -41,8 +41,8 @@ class SampleEnvironment {
     g_pAssemblyFrame = nullptr;
     g_pGlobalInfor = nullptr;
     settings.reset();
-    g_langText.Reset();
-    g_modelText.Reset();
+    LangText().Reset();
+    ModelText().Reset();
   }
   SampleEnvironment(const SampleEnvironment&) = delete;
   SampleEnvironment& operator=(const SampleEnvironment&) = delete;

@@ -134,8 +134,8 @@ TEST_F(TeachTree, TitlesComeFromTheLoadedModel) {
   CGlobalInfor* before = g_pGlobalInfor;
   g_pGlobalInfor = &settings;
   settings.SetCurrentModel("GearPump", "gearpump");
-  g_modelText.SetPath(dir / "root/lang/model.ini");
-  ASSERT_TRUE(g_modelText.ReadFile());
+  ModelText().SetPath(dir / "root/lang/model.ini");
+  ASSERT_TRUE(ModelText().ReadFile());
   tree().SetTitleLocalizer(nullptr);
   EXPECT_EQ(tree().LocalizedTitle("Intro"), "Intro \xE6\x8E\xA5\xE8\xA7\xA6");
   EXPECT_EQ(tree().LocalizedTitle("Steps"), "Steps ");

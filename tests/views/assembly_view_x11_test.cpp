@@ -382,7 +382,7 @@ TEST_F(AssemblyViewTest, ViewSlotsAndTheirPopup) {
   EXPECT_FALSE(GetMenuState(menu, CAssemblyView::kCmdLoadView0 + 1, MF_BYCOMMAND) & MF_GRAYED);
   char text[64] = {};
   GetMenuString(menu, 0, text, sizeof text, MF_BYPOSITION);
-  EXPECT_EQ(std::string(text), g_langText.GetValueNoMark("AssemblyView", "SAVEVIEW") + "-1");
+  EXPECT_EQ(std::string(text), LangText().GetValueNoMark("AssemblyView", "SAVEVIEW") + "-1");
 
   m_view.ViewTop();
   ASSERT_NE(m_view.CameraText(), saved);
@@ -402,7 +402,7 @@ TEST_F(AssemblyViewTest, SpeedPopupIsLocalisedCheckedAndDoesNotGrow) {
   CAssemblyView::LocalizeSpeedMenu(speed);
   char text[64] = {};
   GetMenuString(speed, 0, text, sizeof text, MF_BYPOSITION);
-  EXPECT_EQ(std::string(text), g_langText.GetValueNoMark("AssemblyView", "ANIMFAST"));
+  EXPECT_EQ(std::string(text), LangText().GetValueNoMark("AssemblyView", "ANIMFAST"));
   EXPECT_TRUE(GetMenuState(speed, CAssemblyView::kCmdSlowSpeed, MF_BYCOMMAND) & MF_CHECKED);
   EXPECT_FALSE(GetMenuState(speed, CAssemblyView::kCmdFastSpeed, MF_BYCOMMAND) & MF_CHECKED);
   m_view.BuildViewMenu(speed);

@@ -102,9 +102,9 @@ TEST_F(ExplosiveSettingTest, SavedOffsetsAreReadBackByTheModelReader) {
   Spin(1001, -1);
   Spin(1003, 1);
   Click(1005);
-  EXPECT_EQ(g_modelFile.GetValue("MODEL2", "VIEWEXPLODE1").rfind("TRANS ", 0), 0u)
-      << g_modelFile.GetValue("MODEL2", "VIEWEXPLODE1");
-  EXPECT_TRUE(g_modelFile.GetValue("MODEL1", "VIEWEXPLODE1").empty());
+  EXPECT_EQ(ModelFile().GetValue("MODEL2", "VIEWEXPLODE1").rfind("TRANS ", 0), 0u)
+      << ModelFile().GetValue("MODEL2", "VIEWEXPLODE1");
+  EXPECT_TRUE(ModelFile().GetValue("MODEL1", "VIEWEXPLODE1").empty());
 
   g_pAssemblyDoc->ClearAssemblyModel();
   ASSERT_EQ(g_pAssemblyDoc->LoadAssemblyModel(), 1);

@@ -150,7 +150,7 @@ TEST_F(OpenglViewTest, DirectionsAskWhenWorkWouldBeLost) {
   m_answer = false;  // the switch back is refused
   ClickButton(modes, 1);
   ASSERT_EQ(m_questions.size(), 1u);
-  EXPECT_EQ(m_questions[0], g_langText.GetValueNoMark("CQMAssemblyView", "MSG_QUERY_QUIT_CUR_DISASS"));
+  EXPECT_EQ(m_questions[0], LangText().GetValueNoMark("CQMAssemblyView", "MSG_QUERY_QUIT_CUR_DISASS"));
   EXPECT_TRUE(g_pGlobalInfor->m_disassembly);
   EXPECT_EQ(modes.m_states[2], CGLMenuBar::Checked) << "the buttons show the unchanged direction";
   EXPECT_EQ(modes.m_states[1], CGLMenuBar::Normal);
