@@ -1,6 +1,7 @@
 // The network start, the two commands, the logout and the answer upload of
 // a classroom session.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "classroom/NetworkStart.h"
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
+#include "core/ScopedOverride.h"
 #include "platform/Paths.h"
 #include "platform/Utility.h"
 
@@ -52,6 +54,7 @@ struct SessionRig {
   qmtest::TempDir userData;
   qmtest::ScopedEnv xdg{"XDG_DATA_HOME", userData.path()};
   std::unique_ptr<CGlobalInfor> settings;
+  std::optional<qm::ScopedOverride<CGlobalInfor>> settingsSlot;
   qmtest::TaskQueue mainThread;
   qmtest::RecordingObserver observer;
   std::unique_ptr<ClassroomSession> session;
@@ -60,7 +63,7 @@ struct SessionRig {
 
   SessionRig() {
     settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
+    settingsSlot.emplace(g_pGlobalInfor, settings.get());
     settings->m_user = "alice";
     settings->m_password = "secret";
     settings->m_server = "127.0.0.1";
@@ -72,7 +75,7 @@ struct SessionRig {
   }
   ~SessionRig() {
     session.reset();
-    g_pGlobalInfor = nullptr;
+    settingsSlot.reset();
   }
   // Starts the network mode against the relay double.
   bool Start(const RelayDouble& server) {

@@ -11,6 +11,7 @@
 #include "core/KvtModel.h"
 #include "core/LibraryCatalogue.h"
 #include "core/MainView.h"
+#include "core/ScopedOverride.h"
 #include "platform/Report.h"
 
 using qmtest::CoreEnvironment;
@@ -57,16 +58,20 @@ struct Catalogue : ::testing::Test {
   CoreEnvironment env;
   std::unique_ptr<CAssemblyDoc> doc = MakeDocWithoutDisplay();
   RecordingHost host;
+  std::optional<qm::ScopedOverride<CAssemblyDoc>> docSlot;
+  std::optional<qm::ScopedOverride<ILibraryView>> libraryViewSlot;
+  std::optional<qm::ScopedOverride<ILibraryBar>> barSlot;
+  std::optional<qm::ScopedOverride<IMainView>> viewSlot;
   std::vector<std::string> messages;
   qm::SystemMessageHandler previousHandler;
   DragCursorMaker previousMaker;
 
   void SetUp() override {
     InitLibraryCatalogue();
-    g_pAssemblyDoc = doc.get();
-    g_pLibraryView = &host;
-    g_pLibraryBar = &host;
-    g_pMainView = &host;
+    docSlot.emplace(g_pAssemblyDoc, doc.get());
+    libraryViewSlot.emplace(g_pLibraryView, &host);
+    barSlot.emplace(g_pLibraryBar, &host);
+    viewSlot.emplace(g_pMainView, &host);
     previousHandler = qm::SetSystemMessageHandler([this](const std::string& t) { messages.push_back(t); });
     previousMaker = SetDragCursorMaker([this](const std::string* path) {
       host.events.push_back(path ? "cursor:" + *path : "cursor:-");
@@ -78,10 +83,10 @@ struct Catalogue : ::testing::Test {
     SetComponentOpener(nullptr);
     SetDragCursorMaker(previousMaker);
     qm::SetSystemMessageHandler(previousHandler);
-    g_pMainView = nullptr;
-    g_pLibraryBar = nullptr;
-    g_pLibraryView = nullptr;
-    g_pAssemblyDoc = nullptr;
+    viewSlot.reset();
+    barSlot.reset();
+    libraryViewSlot.reset();
+    docSlot.reset();
   }
 
   // model.ini with these part and component ids, library.ini and model

@@ -2,6 +2,7 @@
 // in the user data folder and shows every part in place, the explosion
 // (animated or at once) spreads the parts, leaving brings the state back.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
 #include "core/MainView.h"
+#include "core/ScopedOverride.h"
 #include "platform/SharedIds.h"
 #include "platform/Utility.h"
 
@@ -59,13 +61,14 @@ struct ExplodedView : ::testing::Test {
   std::unique_ptr<CAssemblyDoc>& doc = env.doc;
   AssemblyModel* model = &env.doc->m_model;
   TimerView view;
+  std::optional<qm::ScopedOverride<IMainView>> viewSlot;
 
   void SetUp() override {
     ASSERT_TRUE(env.HasContext()) << "no graphic device (is DISPLAY set?)";
     ASSERT_EQ(doc->LoadAssemblyModel(), 1);
-    g_pMainView = &view;
+    viewSlot.emplace(g_pMainView, &view);
   }
-  void TearDown() override { g_pMainView = nullptr; }
+  void TearDown() override { viewSlot.reset(); }
 
   bool Displayed(const KVT::ModelPart* p) const {
     return !p->m_shape.IsNull() && doc->GetContext()->IsDisplayed(p->m_shape);
@@ -121,7 +124,7 @@ struct ExplodedView : ::testing::Test {
 TEST(ExplodeFrames, FollowTheMeanOfThePlacementSettings) {
   qmtest::TempDir program;
   CGlobalInfor settings(program.path());
-  g_pGlobalInfor = &settings;
+  qm::ScopedOverride<CGlobalInfor> settingsSlot(g_pGlobalInfor, &settings);
   AssemblyModel model;
   struct Case {
     int part, comp, frames;
@@ -131,7 +134,6 @@ TEST(ExplodeFrames, FollowTheMeanOfThePlacementSettings) {
     settings.m_compAsmFrames = c.comp;
     EXPECT_EQ(model.ExplodeFrames(), c.frames) << c.part << " " << c.comp;
   }
-  g_pGlobalInfor = nullptr;
 }
 
 TEST_F(ExplodedView, OnAndOffRestoresAPartlyAssembledState) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "TempDir.h"
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
+#include "core/ScopedOverride.h"
 #include "platform/Utility.h"
 
 using qmtest::ScopedEnv;
@@ -16,11 +18,12 @@ struct LanguageTexts : ::testing::Test {
   TempDir root;
   ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
   std::unique_ptr<CGlobalInfor> settings;
+  std::optional<qm::ScopedOverride<CGlobalInfor>> settingsSlot;
 
   void SetUp() override {
     SetLanIniPath(root.path());
     settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
+    settingsSlot.emplace(g_pGlobalInfor, settings.get());
     root.Write("lang/lang_cn.ini", "[GLOBALINFOR]\nTITLE=CN title\nCOMPANY=CN co\n[CQMAssemblyView]\nAUTO=Auto-cn\n");
     root.Write("lang/lang_en.ini",
                "[GLOBALINFOR]\nTITLE=EN title\nCOMPANY=EN co\n[CQMAssemblyView]\nAUTO=Automatic\nMANUAL=Manual\n"
@@ -31,7 +34,7 @@ struct LanguageTexts : ::testing::Test {
     root.Write("lang/model_en6.ini", "[GENERAL]\npump=Machinery pump\n");
   }
   void TearDown() override {
-    g_pGlobalInfor = nullptr;
+    settingsSlot.reset();
     settings.reset();
   }
   void WriteList(int num) {

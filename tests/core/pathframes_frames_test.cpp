@@ -11,6 +11,7 @@
 #include "core/GlobalInfor.h"
 #include "core/KvtModel.h"
 #include "core/PathFrames.h"
+#include "core/ScopedOverride.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST(PathFrames, ExplodeTranslationAfterARotationAppends) {
 
 TEST(PathFrames, ZeroDirectionAddsNothingAndWarns) {
   qmtest::RecordingFrame frame;
-  g_pAssemblyFrame = &frame;
+  qm::ScopedOverride<CAssemblyFrame> frameSlot(g_pAssemblyFrame, &frame);
   int savedLang = g_langIndex;
   g_langIndex = 1;
   PathObject o;
@@ -217,7 +218,6 @@ TEST(PathFrames, ZeroDirectionAddsNothingAndWarns) {
   EXPECT_FALSE(MakeRotationAtom(gp_Pnt(0, 0, 0), gp_Vec(0, 0, 1e-300), gp_Vec(0, 0, 0), 10, untouched));
   EXPECT_NEAR(untouched.translation.Z(), 3.0, kTol);
   g_langIndex = savedLang;
-  g_pAssemblyFrame = nullptr;
 }
 
 }  // namespace

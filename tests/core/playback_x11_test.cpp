@@ -2,6 +2,7 @@
 // timers drive it: a recording view stands in for the main view, reports a
 // camera flight for a few timer messages, and holds the running timers.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
 #include "core/MainView.h"
+#include "core/ScopedOverride.h"
 #include "platform/SharedIds.h"
 #include "platform/Utility.h"
 
@@ -94,6 +96,7 @@ struct Playback : ::testing::Test {
   std::unique_ptr<CAssemblyDoc>& doc = env.doc;
   AssemblyModel* model = &env.doc->m_model;
   int waited = 0;  // playback messages that came while a flight ran
+  std::optional<qm::ScopedOverride<IMainView>> viewSlot;
 
   void SetUp() override {
     frame.log = &log;
@@ -101,12 +104,12 @@ struct Playback : ::testing::Test {
     ASSERT_TRUE(env.HasContext()) << "no graphic device (is DISPLAY set?)";
     ASSERT_EQ(doc->LoadAssemblyModel(), 1);
     frame.Clear();
-    g_pMainView = &view;
+    viewSlot.emplace(g_pMainView, &view);
     settings->m_autoMode = true;
     settings->m_disassembly = false;
     settings->m_playSpeed = 0;
   }
-  void TearDown() override { g_pMainView = nullptr; }
+  void TearDown() override { viewSlot.reset(); }
 
   const std::vector<KVT::AssemblyStep*>& Steps() const { return model->m_currentProcedure.steps; }
 

@@ -3,6 +3,7 @@
 // interactive context; the hand tool on screen during an animation; rapid
 // load and unload of a component.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <AIS_ListOfInteractive.hxx>
 
@@ -17,6 +18,7 @@
 #include "core/KvtModel.h"
 #include "core/LanguageTexts.h"
 #include "core/LibraryCatalogue.h"
+#include "core/ScopedOverride.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Utility.h"
@@ -28,24 +30,30 @@ struct SampleTakeOff : ::testing::Test {
   qmtest::TempDir program;
   qmtest::TempDir user;
   qmtest::ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
+  CIniFile langText, modelText;
+  qm::ScopedOverride<CIniFile> langSlot{g_pLangText, &langText};
+  qm::ScopedOverride<CIniFile> modelSlot{g_pModelText, &modelText};
   std::unique_ptr<CGlobalInfor> settings;
   qmtest::RecordingFrame frame;
   std::unique_ptr<CAssemblyDoc> doc;
+  std::optional<qm::ScopedOverride<CGlobalInfor>> settingsSlot;
+  std::optional<qm::ScopedOverride<CAssemblyFrame>> frameSlot;
+  std::optional<qm::ScopedOverride<CAssemblyDoc>> docSlot;
   AssemblyModel* model = nullptr;
   std::map<std::string, int> start;  // library counts before the first placement
 
   void SetUp() override {
     SetLanIniPath(QM_TEST_DATA_ROOT);
     settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
-    g_pAssemblyFrame = &frame;
+    settingsSlot.emplace(g_pGlobalInfor, settings.get());
+    frameSlot.emplace(g_pAssemblyFrame, &frame);
     settings->LoadGeneralIni();
     g_langIndex = 1;
     LoadLanguageList();
     settings->SetCurrentModel("gearpump", ".\\gearpump\\");
     doc = std::make_unique<CAssemblyDoc>();
     ASSERT_FALSE(doc->GetContext().IsNull()) << "no graphic device (is DISPLAY set?)";
-    g_pAssemblyDoc = doc.get();
+    docSlot.emplace(g_pAssemblyDoc, doc.get());
     model = &doc->m_model;
     ASSERT_EQ(doc->LoadAssemblyModel(), 1);
     for (const KVT::LibraryPart* lib : model->m_libraryParts)
@@ -60,13 +68,11 @@ struct SampleTakeOff : ::testing::Test {
   void TearDown() override {
     SetComponentOpener(nullptr);
     FreeLibraryCatalogue();
-    g_pAssemblyDoc = nullptr;
+    docSlot.reset();
     doc.reset();
-    g_pAssemblyFrame = nullptr;
-    g_pGlobalInfor = nullptr;
+    frameSlot.reset();
+    settingsSlot.reset();
     settings.reset();
-    LangText().Reset();
-    ModelText().Reset();
   }
   std::string Text(const char* key) const { return LangText().GetValueNoMark("AssemblyDoc", key); }
   std::vector<std::string> Warnings() const {

@@ -16,6 +16,7 @@
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
 #include "core/LibraryCatalogue.h"
+#include "core/ScopedOverride.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Report.h"
@@ -189,14 +190,18 @@ struct LoadedSample : ::testing::Test {
   qmtest::TempDir program;
   qmtest::TempDir user;
   qmtest::ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
+  CIniFile langText, modelText;
+  qm::ScopedOverride<CIniFile> langSlot{g_pLangText, &langText};
+  qm::ScopedOverride<CIniFile> modelSlot{g_pModelText, &modelText};
   std::unique_ptr<CGlobalInfor> settings;
+  std::optional<qm::ScopedOverride<CGlobalInfor>> settingsSlot;
   std::vector<std::string> messages;
   qm::SystemMessageHandler previousHandler;
 
   void SetUp() override {
     SetLanIniPath(QM_TEST_DATA_ROOT);
     settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
+    settingsSlot.emplace(g_pGlobalInfor, settings.get());
     settings->LoadGeneralIni();
     g_langIndex = 1;
     LoadLanguageList();
@@ -207,10 +212,8 @@ struct LoadedSample : ::testing::Test {
   void TearDown() override {
     FreeLibraryCatalogue();
     qm::SetSystemMessageHandler(previousHandler);
-    g_pGlobalInfor = nullptr;
+    settingsSlot.reset();
     settings.reset();
-    LangText().Reset();
-    ModelText().Reset();
   }
 };
 

@@ -1,5 +1,6 @@
 // Placement and path step text, numbered key lists and the text helpers.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <cmath>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/AssemblyFrame.h"
 #include "core/GlobalInfor.h"
 #include "core/KvtModel.h"
+#include "core/ScopedOverride.h"
 #include "core/TransformText.h"
 #include "platform/IniFile.h"
 
@@ -32,14 +34,15 @@ class TransformTextTest : public ::testing::Test {
   void SetUp() override {
     savedLang = g_langIndex;
     g_langIndex = 1;
-    g_pAssemblyFrame = &frame;
+    frameSlot.emplace(g_pAssemblyFrame, &frame);
   }
   void TearDown() override {
-    g_pAssemblyFrame = nullptr;
+    frameSlot.reset();
     g_langIndex = savedLang;
   }
   qmtest::RecordingFrame frame;
   int savedLang = 0;
+  std::optional<qm::ScopedOverride<CAssemblyFrame>> frameSlot;
 };
 
 class TestPart : public KVT::AssemblyObject {
@@ -111,7 +114,7 @@ TEST_F(TransformTextTest, RefusedStepWarnsAndKeepsPlacement) {
 }
 
 TEST_F(TransformTextTest, RefusedStepWithoutFrameIsQuiet) {
-  g_pAssemblyFrame = nullptr;
+  frameSlot.reset();
   gp_Trsf placement;
   EXPECT_EQ(ApplyPlacementStep(placement, "ROT 1 2 3 0 0 0 45", PlacementKind::Tool, "x"), StepStatus::ZeroDirection);
 }

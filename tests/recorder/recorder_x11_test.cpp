@@ -17,6 +17,7 @@
 
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
+#include "core/ScopedOverride.h"
 #include "platform/media/Frame.h"
 #include "platform/ui/ControlsApi.h"
 #include "platform/ui/ResourceLoader.h"
@@ -524,6 +525,8 @@ TEST_F(RecorderX11, ScreenshotOfTheFixedSizeBandWithItsLabel) {
 }
 
 TEST_F(RecorderX11, ScreenshotOfTheSettingsDialog) {
+  CIniFile texts;
+  qm::ScopedOverride<CIniFile> textSlot(g_pLangText, &texts);
   LangText().SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
   ASSERT_TRUE(LangText().ReadFile());
   CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
@@ -537,10 +540,11 @@ TEST_F(RecorderX11, ScreenshotOfTheSettingsDialog) {
   for (int y = 0; y < shot.height(); y += 2)
     for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
   EXPECT_GT(colours.size(), 8u);  // controls drawn, not an empty window
-  LangText() = CIniFile();
 }
 
 TEST_F(RecorderX11, FinderMarksOnlyTheWindowUnderTheMouseAndNoneOverTheDialog) {
+  CIniFile texts;
+  qm::ScopedOverride<CIniFile> textSlot(g_pLangText, &texts);
   LangText().SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
   ASSERT_TRUE(LangText().ReadFile());
   CKtCamSettingDlg dlg(state_, *settings_, wnd_->RegionWindow(), nullptr);
@@ -579,7 +583,6 @@ TEST_F(RecorderX11, FinderMarksOnlyTheWindowUnderTheMouseAndNoneOverTheDialog) {
   EXPECT_FALSE(dlg.FinderTip().Visible());
   EXPECT_NE(GetCapture(), d);
   DestroyWindow(other);
-  LangText() = CIniFile();
 }
 
 TEST_F(RecorderX11, FinderDoesNotStartAwayFromItsSpot) {

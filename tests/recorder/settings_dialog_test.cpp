@@ -7,6 +7,7 @@
 
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
+#include "core/ScopedOverride.h"
 #include "platform/ui/ControlsApi.h"
 #include "recorder/CamSettingDlg.h"
 #include "recorder/RegionWnd.h"
@@ -130,6 +131,8 @@ TEST_F(SettingsDialog, APickedRegionSetsTheSizeAndKeepsWhatWasTypedElsewhere) {
 
 TEST(SettingsDialogTexts, TheTemplateTextsAreReplacedByTheLanguageFile) {
   qmtest::WinApp();
+  CIniFile texts;
+  qm::ScopedOverride<CIniFile> textSlot(g_pLangText, &texts);
   LangText().SetPath(std::string(QM_TEST_DATA_ROOT) + "/lang/lang_en.ini");
   ASSERT_TRUE(LangText().ReadFile());
   const fs::path dir = fs::temp_directory_path() / ("qm_camtexts_" + std::to_string(::getpid()));
@@ -156,7 +159,6 @@ TEST(SettingsDialogTexts, TheTemplateTextsAreReplacedByTheLanguageFile) {
     for (const auto& [id, text] : texts) EXPECT_EQ(dlg.GetDlgItemText(id), text) << id;
     for (const char* key : {"SAVE", "OPENERR"}) EXPECT_FALSE(LangText().GetValueNoMark("RECORDWND", key).empty());
   }
-  LangText() = CIniFile();
   fs::remove_all(dir);
 }
 

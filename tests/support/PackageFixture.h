@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "TempDir.h"
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
+#include "core/ScopedOverride.h"
 #include "platform/Utility.h"
 
 namespace qmtest {
@@ -64,27 +66,25 @@ class CoreEnvironment {
   TempDir program;
   TempDir user;
   ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
+  CIniFile langText, modelText;
+  qm::ScopedOverride<CIniFile> langSlot{g_pLangText, &langText};
+  qm::ScopedOverride<CIniFile> modelSlot{g_pModelText, &modelText};
   std::unique_ptr<CGlobalInfor> settings;
+  std::optional<qm::ScopedOverride<CGlobalInfor>> settingsSlot;
   RecordingFrame frame;
+  qm::ScopedOverride<CAssemblyFrame> frameSlot{g_pAssemblyFrame, &frame};
 
   explicit CoreEnvironment(const std::string& modelFolder = "m1", const std::string& modelName = "m1") {
     SetLanIniPath(root.path());
     settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
-    g_pAssemblyFrame = &frame;
+    settingsSlot.emplace(g_pGlobalInfor, settings.get());
     LangText().ReadFromBytes(KeyedInterfaceTexts());
-    ModelText().Reset();
     settings->m_modelName = modelName;
     settings->m_modelFolder = modelFolder;
     std::filesystem::create_directories(Package());
     std::filesystem::create_directories(root.path() + "/model/tool");
   }
-  ~CoreEnvironment() {
-    g_pAssemblyFrame = nullptr;
-    g_pGlobalInfor = nullptr;
-    LangText().Reset();
-    ModelText().Reset();
-  }
+
   std::string Package() const { return root.path() + "/model/" + settings->m_modelFolder; }
   std::string Write(const std::string& rel, const std::string& text) { return root.Write(rel, text); }
   std::string WritePackage(const std::string& rel, const std::string& text) {

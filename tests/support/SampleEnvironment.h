@@ -3,6 +3,7 @@
 // root unless another is given) with the sample gear pump current and a
 // document on a real display, as the program has them after start-up.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "TempDir.h"
@@ -10,6 +11,7 @@
 #include "core/AssemblyFrame.h"
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
+#include "core/ScopedOverride.h"
 #include "platform/Utility.h"
 
 namespace qmtest {
@@ -19,7 +21,12 @@ class SampleEnvironment {
   TempDir program;
   TempDir user;
   ScopedEnv xdg{"XDG_DATA_HOME", user.path()};
+  CIniFile langText, modelText;
+  qm::ScopedOverride<CIniFile> langSlot{g_pLangText, &langText};
+  qm::ScopedOverride<CIniFile> modelSlot{g_pModelText, &modelText};
   std::unique_ptr<CGlobalInfor> settings;
+  std::optional<qm::ScopedOverride<CGlobalInfor>> settingsSlot;
+  std::optional<qm::ScopedOverride<CAssemblyFrame>> frameSlot;
   std::unique_ptr<CAssemblyDoc> doc;
 
   // Settings, English texts and the current model; the document is made
@@ -28,8 +35,8 @@ class SampleEnvironment {
                              bool withDocument = true) {
     SetLanIniPath(root);
     settings = std::make_unique<CGlobalInfor>(program.path());
-    g_pGlobalInfor = settings.get();
-    g_pAssemblyFrame = frame;
+    settingsSlot.emplace(g_pGlobalInfor, settings.get());
+    frameSlot.emplace(g_pAssemblyFrame, frame);
     settings->LoadGeneralIni();
     g_langIndex = 1;
     LoadLanguageList();
@@ -38,11 +45,9 @@ class SampleEnvironment {
   }
   ~SampleEnvironment() {
     doc.reset();
-    g_pAssemblyFrame = nullptr;
-    g_pGlobalInfor = nullptr;
+    frameSlot.reset();
+    settingsSlot.reset();
     settings.reset();
-    LangText().Reset();
-    ModelText().Reset();
   }
   SampleEnvironment(const SampleEnvironment&) = delete;
   SampleEnvironment& operator=(const SampleEnvironment&) = delete;

@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
+#include "core/ScopedOverride.h"
 #include "platform/ui/Controls.h"
 #include "teaching/TeachHtmlView.h"
 #include "teaching/TeachTreeView.h"
@@ -131,8 +132,7 @@ TEST_F(TeachTree, TitlesComeFromTheLoadedModel) {
   ScopedEnv xdg{"XDG_DATA_HOME", dir / "user"};  // the settings are written back there or to exe/
   std::filesystem::create_directories(dir / "exe");
   CGlobalInfor settings(dir / "exe");
-  CGlobalInfor* before = g_pGlobalInfor;
-  g_pGlobalInfor = &settings;
+  qm::ScopedOverride<CGlobalInfor> settingsSlot(g_pGlobalInfor, &settings);
   settings.SetCurrentModel("GearPump", "gearpump");
   ModelText().SetPath(dir / "root/lang/model.ini");
   ASSERT_TRUE(ModelText().ReadFile());
@@ -143,7 +143,6 @@ TEST_F(TeachTree, TitlesComeFromTheLoadedModel) {
   view.ReloadMenuTree();
   EXPECT_NE(Find("Intro \xE6\x8E\xA5\xE8\xA7\xA6"), nullptr);
   EXPECT_NE(Find("Steps "), nullptr);
-  g_pGlobalInfor = before;
 }
 
 TEST_F(TeachTree, SelectionShowsThePageThenTheParts) {

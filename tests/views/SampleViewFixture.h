@@ -4,6 +4,7 @@
 // of its own for the views. Derived fixtures destroy their views before
 // calling TearDown.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QApplication>
 
@@ -34,7 +35,7 @@ class SampleViewTest : public testing::Test {
   void SetUpSample(int width, int height, const std::string& root = QM_TEST_DATA_ROOT) {
     m_env = std::make_unique<Env>(root);
     ASSERT_TRUE(m_env->env.HasContext()) << "no graphic device (is DISPLAY set?)";
-    g_pAssemblyDoc = m_env->env.doc.get();
+    docSlot.emplace(g_pAssemblyDoc, m_env->env.doc.get());
     ASSERT_EQ(Doc().LoadAssemblyModel(), 1);
     m_top = CreateWindowEx(0, "QmSampleViewTestFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
                            nullptr, nullptr, nullptr);
@@ -43,10 +44,11 @@ class SampleViewTest : public testing::Test {
   }
   void TearDown() override {
     if (m_top) DestroyWindow(m_top);
-    g_pAssemblyDoc = nullptr;
+    docSlot.reset();
     m_env.reset();
   }
   CAssemblyDoc& Doc() { return *m_env->env.doc; }
+  std::optional<qm::ScopedOverride<CAssemblyDoc>> docSlot;
   AssemblyModel& Model() { return Doc().m_model; }
   RecordingFrame& Frame() { return m_env->frame; }
 

@@ -2,6 +2,7 @@
 // spin controls move the selected part by 2 units a step, Reset drops its
 // path, and Save writes VIEWEXPLODE keys that the model reader reads back.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@
 #include "SampleEnvironment.h"
 #include "TempDir.h"
 #include "core/KvtModel.h"
+#include "core/ScopedOverride.h"
 #include "core/Shapes.h"
 #include "platform/ui/ControlsApi.h"
 #include "views/ExplosiveSettingDlg.h"
@@ -30,7 +32,7 @@ class ExplosiveSettingTest : public testing::Test {
     std::filesystem::copy(QM_TEST_DATA_ROOT, m_root.path(), std::filesystem::copy_options::recursive);
     m_env = std::make_unique<qmtest::SampleEnvironment>(&m_frame, m_root.path());
     ASSERT_TRUE(m_env->HasContext()) << "no graphic device (is DISPLAY set?)";
-    g_pAssemblyDoc = m_env->doc.get();
+    docSlot.emplace(g_pAssemblyDoc, m_env->doc.get());
     ASSERT_EQ(g_pAssemblyDoc->LoadAssemblyModel(), 1);
     g_pGlobalInfor->m_disassembly = true;
     Model().RewindDisassembly();
@@ -38,7 +40,7 @@ class ExplosiveSettingTest : public testing::Test {
   }
   void TearDown() override {
     m_dialog.DestroyWindow();
-    g_pAssemblyDoc = nullptr;
+    docSlot.reset();
     m_env.reset();
   }
   AssemblyModel& Model() { return g_pAssemblyDoc->m_model; }
@@ -66,6 +68,7 @@ class ExplosiveSettingTest : public testing::Test {
   qmtest::RecordingFrame m_frame;
   std::unique_ptr<qmtest::SampleEnvironment> m_env;
   CExplosiveSettingDlg m_dialog;
+  std::optional<qm::ScopedOverride<CAssemblyDoc>> docSlot;
 };
 
 TEST_F(ExplosiveSettingTest, SpinsMoveTheSelectedPartTwoUnitsAStep) {
