@@ -5,6 +5,7 @@
 #include <string>
 
 #include "skin/Buttons.h"
+#include "skin/ComboBox.h"
 #include "skin/Containers.h"
 #include "skin/Edit.h"
 #include "skin/HwndObj.h"
@@ -92,6 +93,7 @@ __attribute__((noinline)) duPlugin* CreateBuiltIn(const char* type) {
       {"splitter", []() -> duPlugin* { return new duSplitter; }},
       {"hwndobj", []() -> duPlugin* { return new duHwndObj; }},
       {"edit", []() -> duPlugin* { return new duEdit; }},
+      {"combobox", []() -> duPlugin* { return new duComboBox; }},
   };
   for (const Maker& m : kMakers)
     if (std::strcmp(type, m.type) == 0) return m.make();

@@ -4,6 +4,7 @@
 // from a number, window procedures called with pointer parameters, a window
 // object registered under a second handle) are left out.
 #include "skin/Buttons.h"
+#include "skin/ComboBox.h"
 #include "skin/Containers.h"
 #include "skin/Edit.h"
 #include "skin/HwndObj.h"
@@ -468,6 +469,18 @@ const duDispRow kEditRows[] = {
     DU_END};
 const duDispTable kEditTable = {HwndObjTable, kEditRows};
 
+const duDispRow kComboBoxRows[] = {
+    DU_PROP("editable", 200, DU_SCRIPT_BOOL, &duComboBox::get_editable, &duComboBox::put_editable),
+    DU_PROP("resid", 201, DU_SCRIPT_INT, &duComboBox::get_resid, &duComboBox::put_resid),
+    DU_PROP("leftborder", 202, DU_SCRIPT_INT, &duComboBox::get_leftborder, &duComboBox::put_leftborder),
+    DU_PROP("topborder", 203, DU_SCRIPT_INT, &duComboBox::get_topborder, &duComboBox::put_topborder),
+    DU_PROP("rightborder", 204, DU_SCRIPT_INT, &duComboBox::get_rightborder, &duComboBox::put_rightborder),
+    DU_PROP("bottomborder", 205, DU_SCRIPT_INT, &duComboBox::get_bottomborder, &duComboBox::put_bottomborder),
+    DU_PROP("font", 206, DU_SCRIPT_STRING, &duComboBox::get_font, &duComboBox::put_font),
+    DU_PROP("textcolor", 207, DU_SCRIPT_INT, &duComboBox::get_textcolor, &duComboBox::put_textcolor),
+    DU_END};
+const duDispTable kComboBoxTable = {ControlTable, kComboBoxRows};
+
 }  // namespace
 
 const duDispTable* duIDispatchImpl::GetDispTable() const { return &kDispatchImplTable; }
@@ -501,3 +514,4 @@ const duDispTable* duTabCtrl::GetDispTable() const { return &kTabCtrlTable; }
 const duDispTable* duSplitter::GetDispTable() const { return &kSplitterTable; }
 const duDispTable* duHwndObj::GetDispTable() const { return &kHwndObjTable; }
 const duDispTable* duEdit::GetDispTable() const { return &kEditTable; }
+const duDispTable* duComboBox::GetDispTable() const { return &kComboBoxTable; }
