@@ -16,6 +16,9 @@ class ClassroomObserver {
   // A paper was read into the exam state (type 121): the paper window
   // starts its timer.
   virtual void PaperLoaded() = 0;
+  // A paper arrived while an exam runs: it is not read, so the running
+  // exam's answers stay.
+  virtual void PaperRefused() {}
   // Types 126 and 150: the time limit and the start time as the server wrote them.
   virtual void TimeLimitText(const std::string& text) = 0;
   virtual void StartTimeText(const std::string& text) = 0;

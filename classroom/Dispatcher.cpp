@@ -91,6 +91,10 @@ void Dispatcher::PaperDownloaded(const std::string& path) {
   const bool opened = qm::ReadWholeFile(path, bytes);
   std::remove(path.c_str());
   if (!opened || bytes.size() > kMaxExamFileBytes) return;
+  if (m_exam.m_running) {
+    m_observer.PaperRefused();
+    return;
+  }
   m_exam.ReadPaperFile(bytes);
   m_observer.PaperLoaded();
 }

@@ -186,6 +186,12 @@ void ShuffleOrder(std::vector<std::int32_t>& run, const RandomDraw& draw) {
 
 CExamState::CExamState() : m_startTime(SystemTime::Now()) {}
 
+std::int32_t CExamState::TimeLimitSeconds() const {
+  const std::int64_t seconds = std::int64_t{m_timeLimit} * 60;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
 void CExamState::ClearQuestions() {
   m_questions.clear();
   m_order.clear();
@@ -293,7 +299,7 @@ bool CExamState::WriteProgressFile(const std::string& path, std::int32_t seconds
   for (std::int32_t index : m_order) out.Int32(index);
   for (const auto& q : m_questions) out.Byte(q->m_mark ? 1 : 0);
   out.Int32(secondsRemaining);
-  out.Int32(m_timeLimit * 60);
+  out.Int32(TimeLimitSeconds());
   out.Text(user.substr(0, kMaxUserName));
   return qm::WriteWholeFileAtomic(path, out.Data());
 }

@@ -124,6 +124,11 @@ class CExamState {
   std::int32_t m_reserved = 0;
   SystemTime m_startTime;
   std::string m_seat, m_name, m_unit, m_number;
+  // True from entering the exam until its submission.
+  bool m_running = false;
+
+  // The time limit in seconds, held to the range of an int32.
+  std::int32_t TimeLimitSeconds() const;
 
  private:
   void BuildOrder(const RandomDraw& draw);

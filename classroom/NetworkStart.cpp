@@ -91,6 +91,10 @@ void ClassroomSession::SendLogout() {
   if (NetworkMode()) m_client.SendPlainMessage(LangText().GetValue("APPMSG", "LOGOUT") + " QMASM", kServerNotice);
 }
 
+void ClassroomSession::SendExerciseAnswer(const std::string& text) {
+  m_client.SendPlainMessage(text, kExerciseWithAnswer);
+}
+
 bool ClassroomSession::UploadAnswer(const std::string& localPath, const std::string& answerName) {
   if (!g_pGlobalInfor) return false;
   return SendFtpFile(m_server, FtpPort(), g_pGlobalInfor->m_user, g_pGlobalInfor->m_password,

@@ -57,6 +57,8 @@ class ClassroomSession {
   void OnTests(NetworkWindows& windows);
   // In the network mode, tells the server the user leaves.
   void SendLogout();
+  // The exercise window's answer: a plain message of type 2.
+  void SendExerciseAnswer(const std::string& text);
   // Uploads an answer file to "Exam\Answer\<name>" of the server.
   bool UploadAnswer(const std::string& localPath, const std::string& answerName);
   // Closes the connection and joins its thread; nothing reaches the
