@@ -286,6 +286,12 @@ duk_ret_t MemberCall(duk_context* ctx) {
 
 void FatalHandler(void* data, const char* message) { static_cast<duJavaScript*>(data)->Fatal(message); }
 
+void* HeapAlloc(void* data, duk_size_t size) { return static_cast<duJavaScript*>(data)->Memory().Alloc(size); }
+void* HeapRealloc(void* data, void* block, duk_size_t size) {
+  return static_cast<duJavaScript*>(data)->Memory().Realloc(block, size);
+}
+void HeapFree(void* data, void* block) { static_cast<duJavaScript*>(data)->Memory().Free(block); }
+
 // --- jobs run as protected calls -------------------------------------------
 
 struct StartJob {
@@ -393,7 +399,7 @@ bool duJavaScript::Run(Job job, void* data) {
 
 bool duJavaScript::Start(const std::string& text) {
   if (m_ctx) return false;
-  m_ctx = duk_create_heap(nullptr, nullptr, nullptr, this, FatalHandler);
+  m_ctx = duk_create_heap(HeapAlloc, HeapRealloc, HeapFree, this, FatalHandler);
   if (!m_ctx) return false;
   StartJob job{text.data(), text.size(), this, false};
   if (Run(RunStart, &job) && job.compiled) return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "skin/Dispatch.h"
+#include "skin/ScriptHeap.h"
 
 struct duk_hthread;
 
@@ -41,6 +42,7 @@ class duJavaScript : public duScriptHost {
   // Used by the engine's native functions.
   void AbandonIfDead();
   [[noreturn]] void Fatal(const char* message);
+  du::ScriptHeap& Memory() { return m_memory; }
 
  private:
   using Job = int (*)(duk_hthread* ctx, void* data);
@@ -48,6 +50,8 @@ class duJavaScript : public duScriptHost {
   // hit a fatal error.
   bool Run(Job job, void* data);
 
+  // Where the heap takes its memory from; freed after the heap.
+  du::ScriptHeap m_memory;
   duk_hthread* m_ctx = nullptr;
   bool m_dead = false;
   std::jmp_buf* m_jump = nullptr;

@@ -79,7 +79,12 @@ void DebugOutput(const std::string& text) {
     std::lock_guard<std::mutex> lock(g_debugMutex);
     sink = g_sink;
   }
-  if (sink) sink(text);
+  if (sink) {
+    // The script may start on a thread of its own: one text at a time.
+    static std::mutex calls;
+    std::lock_guard<std::mutex> lock(calls);
+    sink(text);
+  }
   if (std::getenv("QM_SKIN_DEBUG")) std::fputs(text.c_str(), stderr);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <future>
 #include <utility>
 
 #include "skin/Description.h"
@@ -136,20 +137,29 @@ duWindowManager* duWindowManager::duOpenSkin(const char* path) {
     return nullptr;
   }
   if (!SetSkinPath(path)) return nullptr;
+  // A script that runs already is replaced by a fresh one of this skin. The
+  // new script engine starts on a thread of its own while the description
+  // and the theme are read here: the two share nothing until the named
+  // objects are handed to the script.
+  if (m_script && m_script->IsRunning()) RetireScript(std::exchange(m_script, MakeScriptHost()));
+  std::future<bool> started = BeginScriptStart();
+  auto fail = [&]() -> duWindowManager* {
+    // Without a skin there is no script either.
+    if (started.valid() && started.get()) RetireScript(std::exchange(m_script, MakeScriptHost()));
+    return nullptr;
+  };
   RetireResources(std::exchange(m_resManager, std::make_unique<duResManager>()));
   std::unique_ptr<TiXmlDocument> doc = ReadDescription(m_archive);
-  if (!doc) return nullptr;
+  if (!doc) return fail();
   RetireDocument(std::exchange(m_document, std::move(doc)));
   TiXmlElement* root = m_document->FirstChildElement("ruriveri");
-  if (!root) return nullptr;
+  if (!root) return fail();
   TiXmlElement* theme = root->FirstChildElement("theme");
-  if (!theme || !m_resManager->LoadTheme(theme)) return nullptr;
+  if (!theme || !m_resManager->LoadTheme(theme)) return fail();
   TiXmlElement* plugins = root->FirstChildElement("dsplugin");
-  if (!plugins) return nullptr;
+  if (!plugins) return fail();
   LoadPlugins(plugins);
-  // A script that runs already is replaced by a fresh one of this skin.
-  if (m_script && m_script->IsRunning()) RetireScript(std::exchange(m_script, MakeScriptHost()));
-  StartScript();
+  if (started.valid() && started.get()) AddScriptObjects();
   return this;
 }
 
@@ -183,19 +193,35 @@ void* duWindowManager::FindModule(const char* name) const {
 }
 
 bool duWindowManager::StartScript() {
-  if (!m_script) return false;
+  std::future<bool> started = BeginScriptStart();
+  if (!started.valid()) return m_script != nullptr;  // no script is no failure
+  if (!started.get()) return false;
+  AddScriptObjects();
+  return true;
+}
+
+std::future<bool> duWindowManager::BeginScriptStart() {
+  if (!m_script) return {};
   std::string text;
-  if (!m_archive.Read("RuriveRI.js", text) || text.empty()) return true;  // no script is no failure
+  if (!m_archive.Read("RuriveRI.js", text) || text.empty()) return {};
+  text += "\r\n\r\n\r\nCollectGarbage();\r\n\r\n\r\n";
+  duScriptHost* host = m_script.get();
+  return std::async(std::launch::async, [host, text = std::move(text)] {
+    try {
+      return host->Start(text);
+    } catch (...) {
+      return false;
+    }
+  });
+}
+
+void duWindowManager::AddScriptObjects() {
   try {
-    text += "\r\n\r\n\r\nCollectGarbage();\r\n\r\n\r\n";
-    if (!m_script->Start(text)) return false;
     m_script->AddNamedItem(this, "winManager");
     if (m_resManager) m_script->AddNamedItem(m_resManager.get(), "resManager");
     AddNamedObjectsToScript();
   } catch (...) {
-    return false;
   }
-  return true;
 }
 
 bool duWindowManager::AddNamedObjectsToScript() {

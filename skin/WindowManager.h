@@ -3,6 +3,7 @@
 // and its description, the resource manager, the registries of attached
 // windows, control types, plugin modules and named script objects, the
 // script host and the engine lock.
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,6 +78,8 @@ class duWindowManager : public duIDispatchImpl {
   bool LoadPlugins(TiXmlElement* pluginList);
   void* FindModule(const char* name) const;
   TiXmlElement* FindWindowElement(const char* name) const;
+  // Starts the skin's script (RuriveRI.js of the archive) and hands it the
+  // named objects; true also when the archive has no script.
   bool StartScript();
   bool AddNamedObjectsToScript();
   duDispatch* FindNamedObject(const char* name) const;
@@ -109,6 +112,11 @@ class duWindowManager : public duIDispatchImpl {
   // terminated copy; null when it is missing, empty or nested too deeply
   // (which is shown).
   static std::unique_ptr<TiXmlDocument> ReadDescription(const du::SkinArchive& archive);
+  // Starts the script engine on the archive's script in a thread of its
+  // own; the future tells whether it runs (none when there is no script).
+  std::future<bool> BeginScriptStart();
+  // Hands the manager, the resources and the named objects to the script.
+  void AddScriptObjects();
   // Keeps a replaced document while windows built from it may be attached.
   void RetireDocument(std::unique_ptr<TiXmlDocument> doc);
   void ReleaseRetiredDocuments();
