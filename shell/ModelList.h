@@ -21,6 +21,8 @@
 #include "platform/ui/Object.h"
 
 class CXmlElement : public CObject {
+  DECLARE_DYNAMIC(CXmlElement)
+
  public:
   CXmlElement() = default;
   explicit CXmlElement(CXmlElement* parent) : m_pParent(parent) {}
@@ -35,9 +37,11 @@ class CXmlElement : public CObject {
   CXmlElement* GetParent() const { return m_pParent; }
 
   // The value of an attribute written name="value": the name must stand
-  // whole (at the start of the attribute text or after a blank), followed
-  // by "=" and a double quote; the value ends before the next double quote
-  // or at the end of the text. Empty when the attribute is not there.
+  // whole (at the start of the attribute text, after a blank or after the
+  // previous value's closing quote) and be
+  // followed by "="; the value starts past the "=" and the opening quote
+  // and ends before the next double quote or at the end of the text. Empty
+  // when the attribute is not there.
   std::string GetAttribute(std::string_view name) const;
 
   // Splits a tag's content into tag name (before the first blank) and

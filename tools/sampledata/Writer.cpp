@@ -344,20 +344,47 @@ void WriteLanguages(const ModelDef& m, const ToolPackageDef& t, const std::strin
   }
 }
 
+// Title keys of the model list's folders.
+constexpr const char* kTrainingFolderKey = "FOLDER_TRAINING";
+constexpr const char* kPumpsFolderKey = "FOLDER_PUMPS";
+
 void WriteGeneral(const ModelDef& m, const std::string& root) {
   CIniFile ini;
   ini.SetValue("GENERAL", "PRODUCTFOLDERNAME", kProductFolder);
   ini.SetValueI("GENERAL", "OEM", 0);
   Save(ini, root + "/general.ini");
 
-  // Model list of the product. "dir" is written before "pdir": the list's
-  // reader finds an attribute by the first "name=" anywhere in the tag. A
-  // top-level entry's folder is "<pdir>\<dir>\" under <root>/model.
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<models>\n";
-  xml += "  <" + m.name + " name=\"" + m.name + "\" dir=\"" + m.folder + "\" img=\"0\" pdir=\".\"/>\n";
-  xml += "</models>\n";
+  // Model list of the product, as the model chooser shows it: a top-level
+  // folder of training models holding a folder of pumps with the gear pump.
+  // Each entry's folder is the top-level entry's "pdir" and "dir" followed
+  // by the "dir" of every entry below it, under <root>/model; the folders
+  // use ".", so the gear pump's folder is ".\.\.\<folder>".
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- models of the assembly product -->\n<models>\n";
+  xml += "  <training name=\"" + std::string(kTrainingFolderKey) + "\" pdir=\".\" dir=\".\">\n";
+  xml += "    <pumps name=\"" + std::string(kPumpsFolderKey) + "\" dir=\".\">\n";
+  xml += "      <" + m.name + "\n          name=\"" + m.name + "\" img=\"0\"\n          dir=\"" + m.folder + "\"/>\n";
+  xml += "    </pumps>\n  </training>\n</models>\n";
   std::string path = root + "/model/" + kProductFolder + ".xml";
   if (!qm::WriteWholeFileAtomic(path, xml)) throw std::runtime_error("cannot write " + path);
+
+  // The folders' titles beside the model's in section GENERAL of each
+  // model-text file.
+  for (const char* file : {"lang_cn_model.ini", "lang_en_model.ini"}) {
+    const bool chinese = std::string(file) == "lang_cn_model.ini";
+    CIniFile texts(root + "/lang/" + file);
+    if (!texts.ReadFile()) throw std::runtime_error(std::string("cannot read ") + file);
+    texts.SetValue("GENERAL", kTrainingFolderKey, chinese ? "实训模型" : "Training models");
+    texts.SetValue("GENERAL", kPumpsFolderKey, chinese ? "泵" : "Pumps");
+    Save(texts, texts.GetPath());
+  }
+
+  // The about window's texts of each language ("lang_<code>_dll.ini"): the
+  // words before the support address.
+  for (const char* code : {"cn", "en"}) {
+    CIniFile about;
+    about.SetValue("ABOUTDLG", "IDC_STATIC_SUPPORT", std::string(code) == "cn" ? "技术支持：" : "Technical support:");
+    Save(about, root + "/lang/lang_" + code + "_dll.ini");
+  }
 }
 
 }  // namespace
