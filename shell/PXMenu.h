@@ -122,7 +122,7 @@ class CPXMenu : public CObject {
   virtual void OnLButtonDown(int x, int y);
   virtual void OnLButtonUp(int x, int y);
   virtual void OnOtherButtonDown(int x, int y);
-  virtual void OnRButtonUp(int x, int y) {}
+  virtual void OnRButtonUp(int, int) {}
   // Resets the menu and fills it from a menu of the framework layer; its
   // popups become child menus made here (deleted with their parent item's
   // menu). Check marks are not kept.
