@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ScopedOverride.h"
 #include "platform/ui/App.h"
 
 class CAssemblyDoc;
@@ -21,12 +22,14 @@ class CExeDisplayDlg;
 class duWindowManager;
 
 namespace classroom {
+class ClassroomObserver;
 class ClassroomSession;
+class ExamWindows;
 class NetworkWindows;
 }  // namespace classroom
 
 namespace qm::shell {
-class NetworkShell;
+class ProgramWindow;
 }
 
 class CQMAssemblyApp : public CWinApp {
@@ -53,8 +56,6 @@ class CQMAssemblyApp : public CWinApp {
   int StartSession();
   // Tells the classroom server the user leaves (network mode only); 1.
   int SendLogout();
-  // The logout text sent to the server.
-  static std::string LogoutText();
 
   // File Save: the assembly state of the document's model into a chosen
   // ".qma" file; a file that cannot be opened or written is reported in a
@@ -72,13 +73,21 @@ class CQMAssemblyApp : public CWinApp {
   using FileChooser = std::function<std::optional<std::string>(bool open)>;
   void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
-  // The windows of the network mode; the program's own (the exam paper and
-  // exercise windows) unless replaced (tests, which keep theirs alive).
-  void SetNetworkWindows(classroom::NetworkWindows* windows) { m_windowsOverride = windows; }
-  // The session of the network mode; null before StartSession made it.
+  // The windows of the network mode and what the server's messages change
+  // in them; the program's own (the exam paper and exercise windows) unless
+  // replaced before the session starts (tests, which keep theirs alive).
+  void SetNetworkWindows(classroom::NetworkWindows* windows, classroom::ClassroomObserver* observer) {
+    m_windowsOverride = windows;
+    m_observerOverride = observer;
+  }
+  // The session of the network mode; null before a start or a command made it.
   classroom::ClassroomSession* Session() const { return m_session.get(); }
   CKtcncPaperDlg* PaperWindow() const;
   CExeDisplayDlg* ExerciseWindow() const;
+
+  // The hidden window that runs work on the main thread (the end of the
+  // program, tasks of other threads); made on first use.
+  qm::shell::ProgramWindow& ProgramMessages();
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -86,9 +95,11 @@ class CQMAssemblyApp : public CWinApp {
   void EndNetworkMode();
   void ReleaseDocument();
   classroom::NetworkWindows& Windows();
+  classroom::ClassroomSession& EnsureSession();
 
   std::string m_dataRoot;
   std::unique_ptr<CAssemblyDoc> m_document;
+  std::optional<qm::ScopedOverride<CAssemblyDoc>> m_documentSlot;
 
  private:
   void Construct(const std::string& programFolder, bool withDocument);
@@ -96,7 +107,9 @@ class CQMAssemblyApp : public CWinApp {
 
   FileChooser m_chooseFile;
   classroom::NetworkWindows* m_windowsOverride = nullptr;
-  std::unique_ptr<qm::shell::NetworkShell> m_network;
+  classroom::ClassroomObserver* m_observerOverride = nullptr;
+  std::unique_ptr<qm::shell::ProgramWindow> m_messages;
+  std::unique_ptr<classroom::ExamWindows> m_examWindows;
   std::unique_ptr<classroom::ClassroomSession> m_session;
 };
 
