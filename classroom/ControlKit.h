@@ -23,8 +23,10 @@ class CColorStaticST : public CWnd {
   COLORREF TextColor() const;
 
   void OnTimer(UINT_PTR id);
-  HBRUSH CtlColor(HDC dc, UINT kind);
   void OnDestroy();
+  // The label's colour request, offered to it by its parent: the current
+  // blink colour on the dialog's background.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
   COLORREF m_colors[2] = {RGB(0, 0, 0), RGB(0, 0, 0)};

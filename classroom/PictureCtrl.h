@@ -24,6 +24,7 @@ class CPicture {
   void UpdateSizeOnDC(HDC dc);
   // Draws the picture, or the part chosen last while the bars are shown, at
   // its own scale into the rectangle's top-left corner, clipped to it.
+  // Transparent pixels show white.
   void Show(HDC dc, const RECT& rect) const;
   // The part of a larger picture to show (picture units), with the picture
   // control's bars-shown flag and its layout mode (1 to 4).
@@ -122,8 +123,8 @@ class CPictureCtrl : public CStatic {
   int m_hOffset = 0;
   int m_vBarWidth = 20;
   int m_hBarHeight = 20;
-  HBRUSH m_background = nullptr;
-  bool m_repaintBackground = true;
+  HBRUSH m_background = nullptr;  // the system window colour, shared
+  HBITMAP m_shown = nullptr;      // what the control shows: background and picture part
   bool m_barsShown = false;
   DECLARE_MESSAGE_MAP()
 };
