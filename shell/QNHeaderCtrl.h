@@ -56,6 +56,34 @@ class CQNHeaderCtrl : public CHeaderCtrl {
   int m_tipColumn = -1;
 };
 
+// Double-buffered painting of a whole window: validates the update region,
+// gives a memory context of the client size, and copies it to the window
+// (through the window context's clip) when it goes.
+class CBufferedPaint {
+ public:
+  explicit CBufferedPaint(HWND hwnd);
+  ~CBufferedPaint();
+  CBufferedPaint(const CBufferedPaint&) = delete;
+  CBufferedPaint& operator=(const CBufferedPaint&) = delete;
+  // False for an empty client area (nothing to draw).
+  bool Ready() const { return m_memory != nullptr; }
+  HDC Memory() const { return m_memory; }
+  HDC Window() const { return m_window; }
+  const RECT& Client() const { return m_client; }
+
+ private:
+  HWND m_hwnd;
+  RECT m_client{};
+  HDC m_window = nullptr;
+  HDC m_memory = nullptr;
+  HBITMAP m_buffer = nullptr;
+  HGDIOBJ m_old = nullptr;
+};
+
+// The font of the message list and its header ("Microsoft Sans Serif",
+// character height 12, antialiased); the caller owns it.
+HFONT CreateListFont();
+
 // Draws the bitmap into the rectangle in three slices: its left `left`
 // columns unscaled at the left edge, its right `right` columns at the right
 // edge and its middle stretched between them, all at full height. Draws

@@ -36,7 +36,8 @@ class CQNListCtrl : public CListCtrl {
   ~CQNListCtrl() override;
 
   // Creates the list as a child (the owner gives report view, single
-  // selection and the id; owner-drawn fixed rows are added here).
+  // selection and the id; owner-drawn fixed rows are added here), makes its
+  // font and sets up its columns.
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   // Stores the message newest first and shows it at the top when it passes
@@ -72,7 +73,6 @@ class CQNListCtrl : public CListCtrl {
  protected:
   DECLARE_MESSAGE_MAP()
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  int OnCreate(CREATESTRUCT* cs);
   void OnDestroy();
   void OnPaint();
   BOOL OnEraseBkgnd(HDC dc);
@@ -80,7 +80,7 @@ class CQNListCtrl : public CListCtrl {
 
  private:
   void EnsureHeader();
-  void InsertRow(const AssemblyMsg& message);
+  void InsertRow(const AssemblyMsg& message, int at);
   void RefreshColors();
   // The text colour and whether the row gets the row background, by the
   // filter and the row's record.
