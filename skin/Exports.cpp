@@ -10,6 +10,7 @@
 #include "skin/Edit.h"
 #include "skin/HwndObj.h"
 #include "skin/ListBox.h"
+#include "skin/MenuBar.h"
 #include "skin/Resources.h"
 #include "skin/ScrollBar.h"
 #include "skin/Splitter.h"
@@ -94,6 +95,7 @@ __attribute__((noinline)) duPlugin* CreateBuiltIn(const char* type) {
       {"hwndobj", []() -> duPlugin* { return new duHwndObj; }},
       {"edit", []() -> duPlugin* { return new duEdit; }},
       {"combobox", []() -> duPlugin* { return new duComboBox; }},
+      {"menubar", []() -> duPlugin* { return new duMenuBar; }},
   };
   for (const Maker& m : kMakers)
     if (std::strcmp(type, m.type) == 0) return m.make();

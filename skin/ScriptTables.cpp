@@ -9,6 +9,7 @@
 #include "skin/Edit.h"
 #include "skin/HwndObj.h"
 #include "skin/ListBox.h"
+#include "skin/MenuBar.h"
 #include "skin/Resources.h"
 #include "skin/ScriptTable.h"
 #include "skin/ScrollBar.h"
@@ -481,6 +482,23 @@ const duDispRow kComboBoxRows[] = {
     DU_END};
 const duDispTable kComboBoxTable = {ControlTable, kComboBoxRows};
 
+// ---------------------------------------------------------------------------
+// Menu bar: the bar takes the menu put into hmenu (a handle the window layer
+// checks, not a pointer).
+
+void MenuBarResize(duMenuBar* p, int) { p->Resize(nullptr); }
+
+const duDispRow kMenuBarRows[] = {
+    DU_PROP("itemstyle", 200, DU_SCRIPT_STRING, &duMenuBar::get_itemstyle, &duMenuBar::put_itemstyle),
+    DU_PROP("itemfixleft", 201, DU_SCRIPT_INT, &duMenuBar::get_itemfixleft, &duMenuBar::put_itemfixleft),
+    DU_PROP("itemfixright", 202, DU_SCRIPT_INT, &duMenuBar::get_itemfixright, &duMenuBar::put_itemfixright),
+    DU_PROP("itemstartx", 203, DU_SCRIPT_INT, &duMenuBar::get_itemstartx, &duMenuBar::put_itemstartx),
+    DU_PROP("hmenu", 204, DU_SCRIPT_INT, &duMenuBar::get_hmenu, &duMenuBar::put_hmenu),
+    DU_METHOD("RefreshMenuBar", 205, N, u"", &duMenuBar::RefreshMenuBar),
+    DU_METHOD("Resize", kResizeId, N, DU_T_INT, &MenuBarResize),
+    DU_END};
+const duDispTable kMenuBarTable = {ControlTable, kMenuBarRows};
+
 }  // namespace
 
 const duDispTable* duIDispatchImpl::GetDispTable() const { return &kDispatchImplTable; }
@@ -515,3 +533,4 @@ const duDispTable* duSplitter::GetDispTable() const { return &kSplitterTable; }
 const duDispTable* duHwndObj::GetDispTable() const { return &kHwndObjTable; }
 const duDispTable* duEdit::GetDispTable() const { return &kEditTable; }
 const duDispTable* duComboBox::GetDispTable() const { return &kComboBoxTable; }
+const duDispTable* duMenuBar::GetDispTable() const { return &kMenuBarTable; }

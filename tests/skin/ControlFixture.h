@@ -43,6 +43,12 @@ inline std::vector<std::intptr_t>& HostIds() {
   return ids;
 }
 
+// The commands (WM_COMMAND ids) the host got.
+inline std::vector<UINT>& HostCommands() {
+  static std::vector<UINT> commands;
+  return commands;
+}
+
 // What the host does when it hears a control event.
 inline std::function<void(duPlugin* source, const Heard& heard)>& HostAction() {
   static std::function<void(duPlugin*, const Heard&)> action;
@@ -59,6 +65,10 @@ inline LRESULT ControlHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (auto fn = HostAction()) fn(src, HostHeard().back());
     return 0;
   }
+  if (msg == WM_COMMAND) {
+    HostCommands().push_back(LOWORD(wParam));
+    return 0;
+  }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -68,6 +78,7 @@ class ControlTest : public SkinTest {
     SkinTest::SetUp();
     HostHeard().clear();
     HostIds().clear();
+    HostCommands().clear();
     HostAction() = nullptr;
     static bool registered = false;
     if (!registered) {
