@@ -419,7 +419,44 @@ const duDispRow kTabCtrlRows[] = {
             &duTabCtrl::put_prenextbuttonspace),
     DU_PROP("prebuttonstyle", 211, DU_SCRIPT_STRING, &duTabCtrl::get_prebuttonstyle, &duTabCtrl::put_prebuttonstyle),
     DU_PROP("nextbuttonstyle", 212, DU_SCRIPT_STRING, &duTabCtrl::get_nextbuttonstyle, &duTabCtrl::put_nextbuttonstyle),
-    DU_END};
+    // The tabs by index. Inserting (more arguments than a script call takes)
+    // and the rectangles (written into the caller's structures) stay with
+    // the host.
+    DU_METHOD("GetCurSel", 213, I, u"", &duTabCtrl::GetCurSel),
+    DU_METHOD("SetCurSel", 214, B, DU_T_INT, &duTabCtrl::SetCurSel),
+    DU_METHOD("GetTabCount", 215, I, u"", &duTabCtrl::GetTabCount),
+    DU_METHOD("GetDockType", 216, I, u"", &duTabCtrl::GetDockType),
+    DU_METHOD("DeleteTab", 217, B, DU_T_INT DU_T_BOOL, &duTabCtrl::DeleteTab),
+    DU_METHOD("DeleteAllTabs", 218, N, DU_T_BOOL, &duTabCtrl::DeleteAllTabs),
+    DU_METHOD("GetTabPage", 219, O, DU_T_INT, &duTabCtrl::GetTabPage),
+    DU_METHOD("SetTabPage", 220, N, DU_T_INT DU_T_OBJECT, &duTabCtrl::SetTabPage),
+    DU_METHOD("GetTabText", 221, S, DU_T_INT, &duTabCtrl::GetTabText),
+    DU_METHOD("SetTabText", 222, N, DU_T_INT DU_T_STRING, &duTabCtrl::SetTabText),
+    DU_METHOD("GetTabStyle", 223, S, DU_T_INT, &duTabCtrl::GetTabStyle),
+    DU_METHOD("SetTabStyle", 224, N, DU_T_INT DU_T_STRING, &duTabCtrl::SetTabStyle),
+    DU_METHOD("GetTabIcon", 225, S, DU_T_INT, &duTabCtrl::GetTabIcon),
+    DU_METHOD("SetTabIcon", 226, N, DU_T_INT DU_T_STRING, &duTabCtrl::SetTabIcon),
+    DU_METHOD("GetTabClosable", 227, B, DU_T_INT, &duTabCtrl::GetTabClosable),
+    DU_METHOD("SetTabClosable", 228, N, DU_T_INT DU_T_BOOL, &duTabCtrl::SetTabClosable),
+    DU_METHOD("GetTabAutoSize", 229, B, DU_T_INT, &duTabCtrl::GetTabAutoSize),
+    DU_METHOD("SetTabAutoSize", 230, N, DU_T_INT DU_T_BOOL, &duTabCtrl::SetTabAutoSize),
+    DU_METHOD("GetTabIconX", 231, I, DU_T_INT, &duTabCtrl::GetTabIconX),
+    DU_METHOD("SetTabIconX", 232, N, DU_T_INT DU_T_INT, &duTabCtrl::SetTabIconX),
+    DU_METHOD("GetTabIconY", 233, I, DU_T_INT, &duTabCtrl::GetTabIconY),
+    DU_METHOD("SetTabIconY", 234, N, DU_T_INT DU_T_INT, &duTabCtrl::SetTabIconY),
+    DU_METHOD("GetTabIconWidth", 235, I, DU_T_INT, &duTabCtrl::GetTabIconWidth),
+    DU_METHOD("SetTabIconWidth", 236, N, DU_T_INT DU_T_INT, &duTabCtrl::SetTabIconWidth),
+    DU_METHOD("GetTabIconHeight", 237, I, DU_T_INT, &duTabCtrl::GetTabIconHeight),
+    DU_METHOD("SetTabIconHeight", 238, N, DU_T_INT DU_T_INT, &duTabCtrl::SetTabIconHeight),
+    DU_METHOD("GetTabPadBefore", 239, I, DU_T_INT, &duTabCtrl::GetTabPadBefore),
+    DU_METHOD("SetTabPadBefore", 240, N, DU_T_INT DU_T_INT, &duTabCtrl::SetTabPadBefore),
+    DU_METHOD("GetTabPadAfter", 241, I, DU_T_INT, &duTabCtrl::GetTabPadAfter),
+    DU_METHOD("SetTabPadAfter", 242, N, DU_T_INT DU_T_INT, &duTabCtrl::SetTabPadAfter),
+    DU_METHOD("GetTabShown", 243, B, DU_T_INT, &duTabCtrl::GetTabShown),
+    DU_METHOD("GetTabState", 244, I, DU_T_INT, &duTabCtrl::GetTabState),
+    DU_METHOD("MeasureTab", 245, N, DU_T_INT, &duTabCtrl::MeasureTab),
+    DU_METHOD("GetFirstShownTab", 246, I, u"", &duTabCtrl::GetFirstShownTab),
+    DU_METHOD("GetLastFitTab", 247, I, u"", &duTabCtrl::GetLastFitTab), DU_END};
 const duDispTable kTabCtrlTable = {ControlTable, kTabCtrlRows};
 
 // ---------------------------------------------------------------------------

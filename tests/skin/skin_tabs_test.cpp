@@ -325,4 +325,49 @@ TEST_F(Tabs, ScriptTablesReachTheLayoutProperties) {
   EXPECT_STREQ(b->get_icon(), "");
 }
 
+// Calls a member of the control's script table by name.
+duScriptValue Call(duPlugin* p, const char* name, std::vector<duScriptValue> args = {}) {
+  duScriptValue out{};
+  const int id = duDispGetIdOfName(p->GetDispTable(), name);
+  EXPECT_NE(id, -1) << name;
+  EXPECT_EQ(duDispInvoke(p, id, DU_DISP_METHOD, args.data(), static_cast<int>(args.size()), &out), duDispResult::kOk)
+      << name;
+  return out;
+}
+
+duScriptValue Int(int v) { return duScriptValue{DU_SCRIPT_INT, v, 0.0f, nullptr, ""}; }
+duScriptValue Bool(bool v) { return duScriptValue{DU_SCRIPT_BOOL, v ? 1 : 0, 0.0f, nullptr, ""}; }
+duScriptValue Text(const char* v) { return duScriptValue{DU_SCRIPT_STRING, 0, 0.0f, nullptr, v}; }
+
+TEST_F(Tabs, TheScriptReachesTheTabsByIndex) {
+  ASSERT_NE(Open(kStrip), nullptr);
+  auto* t = Find<duTabCtrl>("t");
+  for (const char* page : {"p0", "p1", "p2"}) ASSERT_TRUE(Append(t, Find(page)));
+  EXPECT_EQ(Call(t, "GetTabCount").i, 3);
+  EXPECT_EQ(Call(t, "GetCurSel").i, -1);
+  EXPECT_TRUE(Call(t, "SetCurSel", {Int(1)}).i);
+  EXPECT_EQ(Call(t, "GetCurSel").i, 1);
+  EXPECT_TRUE(Find("p1")->get_visible());
+  EXPECT_FALSE(Call(t, "SetCurSel", {Int(3)}).i) << "out of range";
+  EXPECT_EQ(Call(t, "GetCurSel").i, 1);
+
+  Call(t, "SetTabText", {Int(2), Text("third")});
+  EXPECT_STREQ(Call(t, "GetTabText", {Int(2)}).text, "third");
+  EXPECT_STREQ(Call(t, "GetTabText", {Int(9)}).text, "") << "out of range";
+  Call(t, "SetTabIconX", {Int(0), Int(7)});
+  EXPECT_EQ(Call(t, "GetTabIconX", {Int(0)}).i, 7);
+  EXPECT_EQ(Call(t, "GetTabPage", {Int(2)}).object, Find("p2"));
+  EXPECT_EQ(Call(t, "GetFirstShownTab").i, 0);
+
+  // Deleting with the page removes the page too.
+  EXPECT_TRUE(Call(t, "DeleteTab", {Int(0), Bool(true)}).i);
+  EXPECT_EQ(Find("p0"), nullptr);
+  EXPECT_EQ(Call(t, "GetTabCount").i, 2);
+  EXPECT_EQ(Call(t, "GetCurSel").i, 0) << "the selection stays on its tab";
+  EXPECT_FALSE(Call(t, "DeleteTab", {Int(5), Bool(false)}).i);
+  Call(t, "DeleteAllTabs", {Bool(false)});
+  EXPECT_EQ(Call(t, "GetTabCount").i, 0);
+  EXPECT_NE(Find("p1"), nullptr);
+}
+
 }  // namespace
