@@ -53,8 +53,6 @@ class CLoginHost {
   virtual void ShowMainFrame() = 0;
   // Opens the model in the practice mode (a start with a lesson file).
   virtual void EnterPracticeMode() = 0;
-  // The main frame's model box shows the name (while the frame exists).
-  virtual void SetFrameModelBoxText(const std::string& name) = 0;
 };
 
 // The host of the real program: the application and the main frame.
@@ -89,7 +87,7 @@ class CLoginWnd : public CWnd {
   // 1 once confirmed (next button, Enter, a lesson-file start); 0 cancelled.
   int IsConfirmed() const { return m_confirmed; }
   int Tab() const { return m_tab; }
-  // The index of the remembered entry last shown.
+  // The index of the remembered entry last shown; -1 while none is.
   int ShownEntry() const { return m_shownEntry; }
   CPopUpTreeCtrl* ModelChooser() const { return m_chooser.get(); }
 
@@ -133,6 +131,9 @@ class CLoginWnd : public CWnd {
   void SaveLoginSettings();
   void ShowRememberedEntry(int index, const qm::shell::UserSettings& settings);
   void Confirm();
+  // The remembered entry the window shows: the last one shown while the
+  // user box still names it, else the first the user box names.
+  int EntryShown(const qm::shell::UserSettings& settings) const;
   std::string ControlText(const char* name) const;
   void SetControlText(const char* name, const std::string& text);
   bool IsControlChecked(const char* name) const;
@@ -142,7 +143,7 @@ class CLoginWnd : public CWnd {
   std::unique_ptr<CPopUpTreeCtrl> m_chooser;
   int m_confirmed = 0;
   int m_tab = kTabStandalone;
-  int m_shownEntry = 0;
+  int m_shownEntry = -1;
   bool m_chooserShown = false;
 };
 

@@ -39,14 +39,12 @@ class ModelDisplayProgress {
 // Returns 0; a failure ends the run early with the progress at the total.
 int DisplayModelParts(AssemblyModel& model, ModelDisplayProgress& progress);
 
-// Starts the worker on its own thread for the document's model, reporting
-// to the splash window; false when a worker still runs or none can start.
-// g_cancelModelDisplay is cleared first.
+// Starts the worker for the document's model on the splash window's worker
+// thread, reporting to the splash; false when a worker still runs or none
+// can start. g_cancelModelDisplay is cleared first.
 bool LoadModelParts(CSplashWnd* splash);
-// The same over any progress sink and model (tests).
-bool StartModelDisplay(AssemblyModel& model, ModelDisplayProgress& progress);
 
-// Whether a worker has been started and not yet joined.
+// Whether the worker last started still runs.
 bool ModelDisplayRunning();
 // Waits for the worker to end (no-op when none runs).
 void WaitForModelDisplay();
