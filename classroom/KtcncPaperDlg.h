@@ -127,8 +127,8 @@ class CKtcncPaperDlg : public CDialog {
   void OnMove(int x, int y);
   void OnShowWindow(BOOL show, UINT status);
   void OnDestroy();
-  // Left (toggle = false) or right (toggle = true) release at a point of the
-  // window's client area over the grid.
+  // A left (go to the question) or right (toggle its mark) button release
+  // at a point of the window's client area; true when it hit a cell.
   bool HandleGridClick(POINT client, bool rightButton);
 
   // The answer the controls give for the question (empty without one).
@@ -137,6 +137,9 @@ class CKtcncPaperDlg : public CDialog {
 
   int Position() const { return m_position; }
   std::int32_t SecondsRemaining() const { return m_secondsRemaining; }
+  // The seconds a progress file kept.
+  void SetSecondsRemaining(std::int32_t seconds) { m_secondsRemaining = seconds; }
+  bool CountdownRunning() const { return m_countdown != 0; }
   int GridHeightNow() const { return m_gridHeight; }
   bool Running() const { return m_exam.m_running; }
   POINT GridOrigin() const;
@@ -148,18 +151,22 @@ class CKtcncPaperDlg : public CDialog {
   std::string ProgressFilePath() const;
   // Why the last submission did not finish; empty when it did.
   const std::string& SubmitProblem() const { return m_submitProblem; }
+  // The answer file that still waits for its upload (Submit sends it again);
+  // empty when none.
+  const std::string& PendingAnswer() const { return m_pendingAnswer; }
 
  private:
   void CreateChoiceButtons();
   void ResizeToBase();
   void ShowControls(std::initializer_list<int> ids, bool show);
+  void ShowDescription();
   void ShowCurrentQuestion();
   void ShowQuestion(const CKtcncQElem& question, bool firstDisplay);
   void LayoutPicture(bool withPicture);
   void StoreCurrentAnswer();
   void WriteProgress();
   bool TakeExamineeValues();
-  bool WriteAndSendAnswer();
+  void SendAnswer();
   void DrawGrid(HDC dc);
   std::string Text(const char* key) const;
 
@@ -172,13 +179,13 @@ class CKtcncPaperDlg : public CDialog {
   HBITMAP m_markPicture = nullptr;
   HFONT m_gridFont = nullptr;
   RECT m_base{};
-  int m_baseWidth = 0;
   int m_gridHeight = 0;
   int m_position = -1;
   std::int32_t m_secondsRemaining = -1;
   UINT_PTR m_countdown = 0;
   UINT_PTR m_paperTimer = 0;
   std::string m_submitProblem;
+  std::string m_pendingAnswer;  // a submitted answer file not yet on the server
   DECLARE_MESSAGE_MAP()
 };
 
