@@ -129,8 +129,9 @@ class CListTreeCtrl : public CSuperGridCtrl {
   ~CListTreeCtrl() override;
 
   // A visible child with report style, single selection, selection always
-  // shown, shared image lists and owner-drawn fixed rows; false when the
-  // window or its image list cannot be made.
+  // shown, shared image lists and owner-drawn fixed rows, with its row and
+  // check-box images; false when the window or its image list cannot be
+  // made.
   BOOL Create(const RECT& rect, CWnd* parent, UINT id);
   // Grid lines and the three built-in columns shown until the first fill.
   void SetupDefaultColumns();
@@ -160,15 +161,15 @@ class CListTreeCtrl : public CSuperGridCtrl {
   const std::string& AssembledNoText() const { return m_no; }
   CQNHeaderCtrl& Header() { return m_header; }
 
-  void DrawItem(DRAWITEMSTRUCT* draw) override;
-
  protected:
   void OnRowClick(int row, int column) override;
-  int OnCreate(CREATESTRUCT* create);
   void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The row images (bitmap 131) and the check-box column; false when the
+  // image list cannot be built.
+  bool InitImages();
   int InsertColumnSkinned(int index, const char* heading, int format, int width);
   void DeleteRowsAndColumns();
   // Rows whose column-0 text equals the name (any case) get the text in column.
