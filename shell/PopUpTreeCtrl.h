@@ -32,7 +32,9 @@ class CSkinTreeCtrl : public CTreeCtrl {
  protected:
   DECLARE_MESSAGE_MAP()
   void OnSelChanged(NMHDR* header, LRESULT* result);
-  void OnLButtonDblClk(UINT flags, CPoint point);
+  // A double click on a folder does nothing (no expanding or collapsing);
+  // on a model it reports the pick and is then handled as usual.
+  void OnDblClk(NMHDR* header, LRESULT* result);
 
  private:
   CPopUpTreeCtrl* m_pOwner;
@@ -61,8 +63,8 @@ class CPopUpTreeCtrl : public CWnd {
   // from it and the model of user.ini is brought into view; otherwise the
   // tree, its document and the index keep what they had (false).
   bool LoadModelTree(const std::string& listPath, UINT bitmapId = kImageBitmap);
-  // Places the tree, topmost and shown, at the chooser window's screen
-  // rectangle: its left and top, its width, kDropHeight high.
+  // Shows the chooser, topmost, at its screen rectangle's left and top with
+  // its width and kDropHeight high; the tree fills it.
   void ShowBelow();
   // Hides the tree and the chooser.
   void HideChooser();

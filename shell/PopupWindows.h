@@ -74,7 +74,8 @@ class CBODWindowBase {
 
   HWND GetHwnd() const { return m_hWnd; }
 
-  // The window map.
+  // The window map. A window's entry also goes when the window is
+  // destroyed (its last message), so a handle never names a gone window.
   static CBODWindowBase* FromHandle(HWND hwnd);
   // Refuses a null handle, a null object and a handle already mapped.
   static bool InsertWindow(HWND hwnd, CBODWindowBase* object);
@@ -113,11 +114,6 @@ class CBODNoActivePopupWindow : public CBODWindowBase {
   int m_close = 0;
   HWND m_host = nullptr;
   int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
-
- private:
-  LRESULT CallCreate(WPARAM wParam, LPARAM lParam) { return OnCreate(wParam, lParam); }
-  LRESULT CallDestroy(WPARAM wParam, LPARAM lParam) { return OnDestroy(wParam, lParam); }
-  LRESULT CallLButtonDown(WPARAM wParam, LPARAM lParam) { return OnLButtonDown(wParam, lParam); }
 };
 
 // Where a drop-down list goes and how many of its rows show: below the
