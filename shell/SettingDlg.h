@@ -40,14 +40,12 @@ class CSettingDlg : public CDialog {
   COLORREF TopColor() const { return m_bgUp; }
   COLORREF BottomColor() const { return m_bgDown; }
 
-  BOOL OnInitDialog() override;
   void OnCancel() override;
 
   // The skin's event handlers (public for the event table).
   void OnDefaultClicked(duPlugin* source, std::intptr_t first, std::intptr_t second);
   void OnOkClicked(duPlugin* source, std::intptr_t first, std::intptr_t second);
   void OnCancelClicked(duPlugin* source, std::intptr_t first, std::intptr_t second);
-  void OnNothing(duPlugin* source, std::intptr_t first, std::intptr_t second) {}
 
  protected:
   DECLARE_MESSAGE_MAP()
