@@ -200,11 +200,11 @@ void CLibraryBar::ShowTeachingParts(const std::string& partList) {
   m_teaching->RemoveAll();
   TeachingDisplay display(*m_teaching, g_pAssemblyDoc->m_model);
   for (const std::string& rawGroup : Pieces(partList, ';')) {
-    const std::string group = Trimmed(rawGroup);
-    if (group.empty()) break;
     std::string hover;
-    for (const std::string& name : Pieces(group, ',')) {
-      if (!display.ShowName(Trimmed(name), hover)) return;
+    for (const std::string& piece : Pieces(Trimmed(rawGroup), ',')) {
+      // A blank between two commas names nothing.
+      const std::string name = Trimmed(piece);
+      if (!name.empty() && !display.ShowName(name, hover)) return;
     }
   }
   m_teaching->FitAll();
