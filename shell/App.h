@@ -17,11 +17,11 @@
 #include "platform/ui/App.h"
 
 class CAssemblyDoc;
-class CKtcncPaperDlg;
-class CExeDisplayDlg;
 class duWindowManager;
 
 namespace classroom {
+class CExeDisplayDlg;
+class CKtcncPaperDlg;
 class ClassroomObserver;
 class ClassroomSession;
 class ExamWindows;
@@ -82,8 +82,8 @@ class CQMAssemblyApp : public CWinApp {
   }
   // The session of the network mode; null before a start or a command made it.
   classroom::ClassroomSession* Session() const { return m_session.get(); }
-  CKtcncPaperDlg* PaperWindow() const;
-  CExeDisplayDlg* ExerciseWindow() const;
+  classroom::CKtcncPaperDlg* PaperWindow() const;
+  classroom::CExeDisplayDlg* ExerciseWindow() const;
 
   // The hidden window that runs work on the main thread (the end of the
   // program, tasks of other threads); made on first use.
@@ -100,6 +100,7 @@ class CQMAssemblyApp : public CWinApp {
   std::string m_dataRoot;
   std::unique_ptr<CAssemblyDoc> m_document;
   std::optional<qm::ScopedOverride<CAssemblyDoc>> m_documentSlot;
+  std::unique_ptr<qm::shell::ProgramWindow> m_messages;
 
  private:
   void Construct(const std::string& programFolder, bool withDocument);
@@ -108,7 +109,6 @@ class CQMAssemblyApp : public CWinApp {
   FileChooser m_chooseFile;
   classroom::NetworkWindows* m_windowsOverride = nullptr;
   classroom::ClassroomObserver* m_observerOverride = nullptr;
-  std::unique_ptr<qm::shell::ProgramWindow> m_messages;
   std::unique_ptr<classroom::ExamWindows> m_examWindows;
   std::unique_ptr<classroom::ClassroomSession> m_session;
 };
