@@ -35,22 +35,29 @@ bool OwnedBy(Display* display, Window window, pid_t pid) {
 
 }  // namespace
 
-unsigned long XWindows::FindTopLevel(pid_t pid) const {
-  if (!display_) return 0;
+std::vector<unsigned long> XWindows::TopLevels(pid_t pid) const {
+  std::vector<unsigned long> found;
+  if (!display_) return found;
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
-  Window found = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return found;
+  for (unsigned int i = 0; i < count; ++i)
+    if (Geometry(children[i]).viewable && OwnedBy(display_, children[i], pid)) found.push_back(children[i]);
+  if (children) XFree(children);
+  return found;
+}
+
+unsigned long XWindows::FindTopLevel(pid_t pid) const {
+  unsigned long found = 0;
   int area = 0;
-  for (unsigned int i = 0; i < count; ++i) {
-    const XGeometry g = Geometry(children[i]);
-    if (g.viewable && g.width * g.height > area && OwnedBy(display_, children[i], pid)) {
-      found = children[i];
+  for (unsigned long w : TopLevels(pid)) {
+    const XGeometry g = Geometry(w);
+    if (g.width * g.height > area) {
+      found = w;
       area = g.width * g.height;
     }
   }
-  if (children) XFree(children);
   return found;
 }
 

@@ -5,6 +5,8 @@
 // Kept apart from Qt's headers (Xlib's macros clash with them).
 #include <sys/types.h>
 
+#include <vector>
+
 struct _XDisplay;
 
 namespace skintest {
@@ -26,6 +28,8 @@ class XWindows {
   int ScreenHeight() const;
   // The largest viewable top-level window of the process, 0 when none.
   unsigned long FindTopLevel(pid_t pid) const;
+  // Every viewable top-level window of the process (popup menus too).
+  std::vector<unsigned long> TopLevels(pid_t pid) const;
   XGeometry Geometry(unsigned long window) const;
   // The window's pixel at the point, as the server keeps it.
   unsigned long Pixel(unsigned long window, int x, int y) const;

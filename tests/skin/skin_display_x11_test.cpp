@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "platform/ui/ControlsApi.h"
 #include "platform/win/Gdi.h"
 #include "skin/ListBox.h"
 #include "skin/ScriptHost.h"
@@ -137,6 +138,7 @@ TEST_F(SkinDisplay, TheCaptionButtonsMaximiseRestoreAndMinimise) {
 // colour, and what the script made.
 TEST_F(SkinDisplay, EachControlLayoutPaintsItsControls) {
   duSetScriptHostFactory(duMakeJavaScript);
+  qm::ui::RegisterControlClasses();
   duWindowManager* m = duWindowManager::Instance();
   ASSERT_NE(m->duOpenSkin(SampleArchive().c_str()), nullptr);
   WNDCLASSEX wc;
@@ -156,6 +158,8 @@ TEST_F(SkinDisplay, EachControlLayoutPaintsItsControls) {
       {"controls_simple", {{20, 85, fill}, {100, 85, white}, {6, 20, blue}}},
       {"controls_scroll", {{20, 110, blue}, {20, 70, white}}},
       {"controls_lists", {{14, 46, white}}},
+      // The combo box's drop-down strip, the selected tab, the menu bar.
+      {"controls_natives", {{200, 86, blue}, {20, 120, fill}, {20, 44, white}}},
   };
   for (const auto& c : cases) {
     HWND h = CreateWindowEx(0, "SkinLayoutHost", c.layout, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "skin/Resources.h"
@@ -55,7 +56,13 @@ TEST_F(SkinResources, FontsKeepTheFirstOfANameAndReadTheirAttributes) {
   EXPECT_EQ(p->get_height(), 0);  // missing attributes read as 0, not the defaults
   EXPECT_EQ(p->get_weight(), 0);
   EXPECT_TRUE(p->get_strikeout());  // "TRUE" without regard to case
-  EXPECT_EQ(m_res->duGetResObjCount(DU_RES_FONT), 6);
+  // One font of each name (the other layouts of the sample add their own).
+  std::set<std::string> names;
+  const int fonts = m_res->duGetResObjCount(DU_RES_FONT);
+  for (int i = 0; i < fonts; ++i)
+    EXPECT_TRUE(names.insert(m_res->duGetResObjByIndex(DU_RES_FONT, i)->get_name()).second);
+  EXPECT_EQ(names.count("font_default"), 1u);
+  EXPECT_EQ(m_res->duGetResObjByIndex(DU_RES_FONT, fonts), nullptr);
 }
 
 TEST_F(SkinResources, ImagesOfEveryFormatDecodeExactly) {
@@ -204,8 +211,19 @@ TEST_F(SkinResources, StyleGroupsReadTheirStyles) {
   auto* img = static_cast<duImageStyle*>(Get<duStyleGroup>("style_demo", DU_RES_STYLEGROUP)->GetStyle(0));
   EXPECT_STREQ(img->get_paintmode(), "stretchpartall");
   EXPECT_EQ(img->get_left_part(), 5);
-  EXPECT_EQ(m_res->duGetResObjByIndex(DU_RES_STYLEGROUP, 13), nullptr);
-  EXPECT_STREQ(m_res->duGetResObjByIndex(DU_RES_STYLEGROUP, 0)->get_name(), "style_demo");
+  // By index in the order of their names, up to the count.
+  const int groups = m_res->duGetResObjCount(DU_RES_STYLEGROUP);
+  ASSERT_GT(groups, 1);
+  EXPECT_EQ(m_res->duGetResObjByIndex(DU_RES_STYLEGROUP, groups), nullptr);
+  bool demo = false;
+  for (int i = 0; i < groups; ++i) {
+    const std::string name = m_res->duGetResObjByIndex(DU_RES_STYLEGROUP, i)->get_name();
+    demo = demo || name == "style_demo";
+    if (i > 0) {
+      EXPECT_LT(std::string(m_res->duGetResObjByIndex(DU_RES_STYLEGROUP, i - 1)->get_name()), name);
+    }
+  }
+  EXPECT_TRUE(demo);
 }
 
 TEST_F(SkinResources, TheRegistryAddsFindsAndDeletes) {
