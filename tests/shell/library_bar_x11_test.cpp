@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "shell/LibraryBar.h"
 #include "skin/Buttons.h"
+#include "skin/ListBox.h"
 #include "skin/Resources.h"
 #include "skin/Window.h"
 #include "tests/platform/WinTestUtil.h"
@@ -240,6 +241,29 @@ TEST_F(LibraryBarTest, ClicksPickElementsAndLeaveOneToolButtonChecked) {
   Tool(2, 0)->put_checked(FALSE);  // clicked again: unchecked
   bar.OnLibraryButtonClick(Tool(2, 0), false);
   EXPECT_FALSE(Tool(2, 1)->get_checked());
+}
+
+TEST_F(LibraryBarTest, AReloadReadsTheCatalogueAgainAndClearsTheListSelection) {
+  package.Write(Parts(2));
+  bar.RebuildProductTabs(true);
+  EXPECT_EQ(TabText(1), "Parts(2)");
+  auto* list = dynamic_cast<duListBoxEx*>(Control("ltp_1"));
+  ASSERT_NE(list, nullptr);
+  list->SetHotItem(Control("ltp_1_entry1"));
+  list->SetSelItem(Control("ltp_1_entry2"));
+  list->SetPressItem(Control("ltp_1_entry1"));
+  GetLibraryPick().toolBitmapPath = "held.bmp";
+
+  package.Write(Parts(4));  // loads the new catalogue; the bar still shows the old one
+  FreePictureCatalogues();
+  bar.ReloadLibraryBar();
+  EXPECT_EQ(bar.ElementCount(1), 4);
+  EXPECT_EQ(TabText(1), "Parts(4)");
+  EXPECT_STREQ(Button(1, 1, 1)->get_icon(), "pic4");
+  EXPECT_EQ(list->GetHotItem(), nullptr);
+  EXPECT_EQ(list->GetSelItem(), nullptr);
+  EXPECT_EQ(list->GetPressItem(), nullptr);
+  EXPECT_EQ(GetLibraryPick().toolBitmapPath, "");
 }
 
 TEST_F(LibraryBarTest, WithoutASkinWindowTheRebuildDoesNothing) {
