@@ -143,7 +143,6 @@ BOOL CLoginWnd::CreateLoginWindow() {
 
 BOOL CLoginWnd::PreCreateWindow(CREATESTRUCT& cs) {
   qm::ui::RegisterFrameworkClass(kWindowClass, GetSysColorBrush(COLOR_WINDOW));
-  CPopUpTreeCtrl::RegisterChooserClass();
   cs.lpszClass = kWindowClass;
   return CWnd::PreCreateWindow(cs);
 }

@@ -24,18 +24,6 @@ CSplashWnd* WorkerSplash() {
   return dynamic_cast<CSplashWnd*>(CWnd::FromHandlePermanent(g_workerSplash));
 }
 
-// The splash's own setters as the worker's progress sink.
-class SplashProgress : public ModelDisplayProgress {
- public:
-  explicit SplashProgress(CSplashWnd& splash) : m_splash(splash) {}
-  void SetMaximum(int total) override { m_splash.SetMaximum(total); }
-  void SetText(const std::string& text) override { m_splash.SetText(text); }
-  void SetProgress(int done) override { m_splash.SetProgress(done); }
-
- private:
-  CSplashWnd& m_splash;
-};
-
 bool Cancelled() { return g_cancelModelDisplay.load(); }
 
 // Displays the parts, publishing each; false when cancelled.
@@ -77,10 +65,7 @@ bool LoadModelParts(CSplashWnd* splash) {
   if (!splash || !g_pAssemblyDoc || ModelDisplayRunning()) return false;
   AssemblyModel* model = &g_pAssemblyDoc->m_model;
   g_workerSplash = splash->GetSafeHwnd();
-  return splash->RunWorker([model](CSplashWnd& target) {
-    SplashProgress progress(target);
-    DisplayModelParts(*model, progress);
-  }) != FALSE;
+  return splash->RunWorker([model](CSplashWnd& target) { DisplayModelParts(*model, target); }) != FALSE;
 }
 
 bool ModelDisplayRunning() {
