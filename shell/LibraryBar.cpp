@@ -203,6 +203,8 @@ bool CLibraryBar::EnsureLibraryImage(const std::string& name, const std::string&
   if (!duWindowManager::Exists()) return false;
   duResManager* res = duWindowManager::Instance()->duGetResManager();
   if (!res || name.empty()) return false;
+  // An image the skin itself holds under that name serves as it is.
+  if (res->duGetResObj(name.c_str(), kImageType)) return true;
   std::unique_ptr<duResBase> made(res->duCreateResObj(name.c_str(), kImageType));
   auto* image = dynamic_cast<duImage*>(made.get());
   // A picture that cannot be read registers nothing: the caller shows the

@@ -151,6 +151,14 @@ TEST_F(LibraryBarTest, APictureThatCannotBeLoadedLeavesNoResourceAndShowsTheDefa
   EXPECT_TRUE(bar.ImageNames().empty());
 }
 
+TEST_F(LibraryBarTest, AnImageTheSkinHoldsServesAsItIsAndStaysWithTheSkin) {
+  package.Write({{"head", "Header", "headerctrl_image"}});
+  bar.RebuildProductTabs(true);
+  EXPECT_STREQ(Button(1, 0, 0)->get_icon(), "headerctrl_image");
+  bar.ReleaseLibraryImages();
+  EXPECT_NE(Image("headerctrl_image"), nullptr);
+}
+
 TEST_F(LibraryBarTest, WithoutTheDefaultPictureNothingIsRelabelled) {
   package.Write(Parts(2));
   std::filesystem::remove(package.DefaultPicture());

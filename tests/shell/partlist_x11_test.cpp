@@ -175,6 +175,16 @@ TEST_F(PartListTest, ClicksToggleTransparencyExpandAndShowThePreview) {
   ClickCell(RowNamed("shaft"), 1, [&] { return recorder.redraws > redraws; });
   EXPECT_EQ(recorder.previews.size(), 1u);
 
+  // Below the last row: the preview is asked for an empty name.
+  recorder.previews.clear();
+  RECT last;
+  ASSERT_TRUE(list.GetItemRect(list.GetItemCount() - 1, &last, LVIR_BOUNDS));
+  POINT below{60, last.bottom + 30};
+  ClientToScreen(list.m_hWnd, &below);
+  ASSERT_TRUE(qmtest::ClickOnScreen(below.x, below.y));
+  ASSERT_TRUE(qmtest::PumpUntil([&] { return !recorder.previews.empty(); }, 5000));
+  EXPECT_EQ(recorder.previews, (std::vector<std::string>{""}));
+
   // The expand box folds a component and opens it again.
   const int rows = list.GetItemCount();
   RECT r;
