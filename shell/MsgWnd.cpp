@@ -1,8 +1,13 @@
 #include "shell/MsgWnd.h"
 
+#include <algorithm>
+
 #include "core/LanguageTexts.h"
 #include "platform/SharedIds.h"
+#include "platform/win/Gdi.h"
+#include "skin/Resources.h"
 #include "skin/SkinCommon.h"
+#include "skin/Styles.h"
 #include "skin/Window.h"
 #include "skin/WindowManager.h"
 
@@ -13,6 +18,15 @@ constexpr std::size_t kShortTextMax = 255;  // caption and button texts
 std::string ShortText(const char* key) {
   return du::CutText(LangText().GetValueNoMark("MESSAGEBOX", key), kShortTextMax);
 }
+// The font of the control's text style, or null.
+HFONT TextFont(duPlugin* control) {
+  auto* group = dynamic_cast<duStyleGroup*>(control->GetResObj(control->get_style(), DU_RES_STYLEGROUP));
+  for (int i = 0; group && i < group->GetStyleCount(); ++i) {
+    if (auto* text = dynamic_cast<duTextStyle*>(group->GetStyle(i))) return text->GetHFont();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const duEventRow<CMessageBoxDlg> CMessageBoxDlg::kEvents[] = {
@@ -49,11 +63,37 @@ int CMessageBoxDlg::OnCreate(CREATESTRUCT*) {
   window->put_text(caption.c_str());
   SetWindowText(caption.c_str());
   icon->SetUserData(m_icon);
-  // The message is shown whole, however long.
+  // The message is shown whole, however long: the box grows to hold it.
   text->put_text(m_text.c_str());
+  GrowToText(text);
   if (duPlugin* ok = window->FindPlugin("button_ok")) ok->put_text(ShortText("OK").c_str());
   if (duPlugin* cancel = window->FindPlugin("button_cancel")) cancel->put_text(ShortText("CANCEL").c_str());
   return 0;
+}
+
+int CMessageBoxDlg::MeasureTextHeight(duPlugin* control, const std::string& text) {
+  if (!control || text.empty()) return 0;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return 0;
+  HFONT font = TextFont(control);
+  HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  RECT r{0, 0, control->get_width(), 0};
+  DrawText(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK);
+  if (old) SelectObject(dc, old);
+  DeleteDC(dc);
+  return r.bottom - r.top;
+}
+
+void CMessageBoxDlg::GrowToText(duPlugin* text) {
+  const int extra = MeasureTextHeight(text, m_text) - text->get_height();
+  if (extra <= 0) return;
+  CRect frame;
+  GetWindowRect(&frame);
+  const RECT work = qm::win::GetWorkArea(m_hWnd);
+  const int height = std::min<int>(frame.Height() + extra, work.bottom - work.top);
+  text->put_pos_height(text->get_pos_height() + height - frame.Height());
+  SetWindowPos(nullptr, 0, 0, frame.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CenterWindow();
 }
 
 void CMessageBoxDlg::OnDestroy() {

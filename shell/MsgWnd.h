@@ -20,6 +20,10 @@ class CMessageBoxDlg : public CDialog {
   CMessageBoxDlg(int icon, std::string text, CWnd* parent = nullptr);
   ~CMessageBoxDlg() override;
 
+  // The height the control's text style needs for the text at the
+  // control's width (word-wrapped).
+  static int MeasureTextHeight(duPlugin* control, const std::string& text);
+
   int GetIcon() const { return m_icon; }
   const std::string& GetText() const { return m_text; }
 
@@ -35,6 +39,9 @@ class CMessageBoxDlg : public CDialog {
 
  private:
   duWindow* SkinWindow() const;
+  // Makes the box and its text control taller when the text needs it
+  // (within the work area).
+  void GrowToText(duPlugin* text);
 
   int m_icon = 0;
   std::string m_text;
