@@ -1,11 +1,18 @@
 #include "classroom/ControlKit.h"
 
 #include <ctime>
+#include <string_view>
 
 #include "platform/ui/ControlsApi.h"
 #include "platform/win/Gdi.h"
 
 namespace classroom {
+
+HBRUSH DialogLabelBrush(CWnd* control, UINT kind) {
+  char cls[32] = {};
+  if (kind != CTLCOLOR_STATIC || !control || !GetClassName(control->GetSafeHwnd(), cls, sizeof cls)) return nullptr;
+  return std::string_view(cls) == WC_STATIC ? GetSysColorBrush(COLOR_BTNFACE) : nullptr;
+}
 
 BEGIN_MESSAGE_MAP(CColorStaticST, CWnd)
 ON_WM_TIMER()
@@ -51,7 +58,7 @@ void CColorStaticST::OnDestroy() {
 BOOL CColorStaticST::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message != WM_CTLCOLORSTATIC) return CWnd::OnChildNotify(message, wParam, lParam, result);
   SetTextColor(reinterpret_cast<HDC>(wParam), TextColor());
-  *result = 0;
+  *result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
   return TRUE;
 }
 

@@ -10,6 +10,10 @@
 
 namespace classroom {
 
+// The brush a dialog gives its static labels in their colour request: the
+// dialog's own face colour; null for any other control (edits keep theirs).
+HBRUSH DialogLabelBrush(CWnd* control, UINT kind);
+
 // A static label (subclassed) whose text colour alternates between two
 // colours every 500 ms while it blinks.
 class CColorStaticST : public CWnd {
@@ -25,7 +29,7 @@ class CColorStaticST : public CWnd {
   void OnTimer(UINT_PTR id);
   void OnDestroy();
   // The label's colour request, offered to it by its parent: the current
-  // blink colour on the dialog's background.
+  // blink colour on the dialog's face colour.
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:

@@ -28,7 +28,13 @@ ON_BN_CLICKED(kExerciseHide, OnHide)
 ON_WM_TIMER()
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
+
+HBRUSH CExeDisplayDlg::OnCtlColor(HDC, CWnd* control, UINT kind) {
+  if (HBRUSH label = DialogLabelBrush(control, kind)) return label;
+  return reinterpret_cast<HBRUSH>(Default());
+}
 
 CExeDisplayDlg::CExeDisplayDlg(ExerciseAnswerSender send) : CResizingDialog(IDD), m_send(std::move(send)) {}
 

@@ -50,6 +50,7 @@ class CExeDisplayDlg : public CResizingDialog {
   void OnTimer(UINT_PTR id);
   void OnSize(UINT type, int cx, int cy);
   void OnShowWindow(BOOL show, UINT status);
+  HBRUSH OnCtlColor(HDC dc, CWnd* control, UINT kind);
 
   const CKtcncExeElem& Exercise() const { return m_exercise; }
   const std::string& AnswerText() const { return m_answer; }

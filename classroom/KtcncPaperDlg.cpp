@@ -158,8 +158,14 @@ ON_WM_TIMER()
 ON_WM_PAINT()
 ON_WM_MOVE()
 ON_WM_SHOWWINDOW()
+ON_WM_CTLCOLOR()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+HBRUSH CKtcncPaperDlg::OnCtlColor(HDC, CWnd* control, UINT kind) {
+  if (HBRUSH label = DialogLabelBrush(control, kind)) return label;
+  return reinterpret_cast<HBRUSH>(Default());
+}
 
 CKtcncPaperDlg::CKtcncPaperDlg(CExamState& exam, std::string dataRoot, AnswerUploader upload)
     : CDialog(IDD), m_exam(exam), m_dataRoot(std::move(dataRoot)), m_upload(std::move(upload)) {}

@@ -126,6 +126,7 @@ class CKtcncPaperDlg : public CDialog {
   void OnPaint();
   void OnMove(int x, int y);
   void OnShowWindow(BOOL show, UINT status);
+  HBRUSH OnCtlColor(HDC dc, CWnd* control, UINT kind);
   void OnDestroy();
   // A left (go to the question) or right (toggle its mark) button release
   // at a point of the window's client area; true when it hit a cell.

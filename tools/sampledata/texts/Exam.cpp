@@ -30,7 +30,7 @@ std::vector<InterfaceText> Texts() {
       {"PAPERDLG", "TITLE4", {"fill in the blank", "填空题"}},
       {"PAPERDLG", "TITLE5", {"short answer", "简答题"}},
       {"PAPERDLG", "TITLE6", {"calculation", "计算题"}},
-      {"PAPERDLG", "ID", {"Question", "题号"}},
+      {"PAPERDLG", "ID", {"No.", "题号"}},
       {"PAPERDLG", "SCALE", {"Score:", "分值："}},
       {"PAPERDLG", "NAME", {"Please enter your name in the examinee window.", "请在考生信息中填写姓名。"}},
       {"PAPERDLG", "UNIT", {"Please enter your unit.", "请填写单位。"}},
