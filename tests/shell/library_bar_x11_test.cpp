@@ -237,6 +237,11 @@ TEST_F(LibraryBarTest, ClicksPickElementsAndLeaveOneToolButtonChecked) {
   bar.NoteComponentUnderPointer(Button(1, 1, 0));  // not a component
   EXPECT_EQ(GetSelectedComponentIndex(unlocked), -1);
 
+  env.Write("pic/toolbar.ini",
+            "[GENERAL]\nTOOLBAENUM=3\n[TOOLBAR0]\nNUM=1\nID0=hammer\nhammer=hammer\n"
+            "[TOOLBAR1]\nNUM=2\nID0=spanner\nspanner=spanner_pic\nID1=pliers\npliers=pliers\n"
+            "[TOOLBAR2]\nNUM=1\nID0=driver\ndriver=driver\n");
+  LoadToolbarCatalogue();
   Tool(1, 0)->put_checked(TRUE);
   Tool(2, 1)->put_checked(TRUE);
   Tool(3, 0)->put_checked(TRUE);
@@ -245,10 +250,12 @@ TEST_F(LibraryBarTest, ClicksPickElementsAndLeaveOneToolButtonChecked) {
   EXPECT_FALSE(Tool(1, 0)->get_checked());
   EXPECT_FALSE(Tool(3, 0)->get_checked());
   EXPECT_TRUE(Tool(2, 0)->get_checked());  // the page of the chosen kind keeps its buttons
+  EXPECT_EQ(GetLibraryPick().toolBitmapPath, env.root.path() + "/pictures/tools/spanner_pic.bmp");
 
-  Tool(2, 0)->put_checked(FALSE);  // clicked again: unchecked
+  Tool(2, 0)->put_checked(FALSE);  // clicked again: unchecked, the tool is dropped
   bar.OnLibraryButtonClick(Tool(2, 0), false);
   EXPECT_FALSE(Tool(2, 1)->get_checked());
+  EXPECT_EQ(GetLibraryPick().toolBitmapPath, "");
 }
 
 TEST_F(LibraryBarTest, AReloadReadsTheCatalogueAgainAndClearsTheListSelection) {
