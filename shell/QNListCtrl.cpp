@@ -147,12 +147,10 @@ void CQNListCtrl::DrawItem(DRAWITEMSTRUCT* item) {
   const RECT bounds = item->rcItem;
   COLORREF text = RGB(0, 0, 0);
   const bool known = RowLook(row, &text);
-  if (item->itemState & ODS_SELECTED) {
-    HBRUSH brush = CreateSolidBrush(kSelectedBackground);
-    FillRect(dc, &bounds, brush);
-    DeleteObject(brush);
-  } else if (known) {
-    HBRUSH brush = CreateSolidBrush(kRowBackground);
+  const bool selected = item->itemState & ODS_SELECTED;
+  // A row of no known type is left on the list's own ground.
+  if (selected || known) {
+    HBRUSH brush = CreateSolidBrush(selected ? kSelectedBackground : kRowBackground);
     FillRect(dc, &bounds, brush);
     DeleteObject(brush);
   }

@@ -232,6 +232,20 @@ TEST_F(SettingsWindow, LoadsConfigIniIntoTheControls) {
   EXPECT_EQ(std::count(redraws.begin(), redraws.end(), true), 0);
 }
 
+TEST_F(SettingsWindow, WithoutConfigIniOkWritesWhatTheControlsHold) {
+  std::filesystem::remove(config);
+  EXPECT_EQ(Run({{"button_ok", 0.5, nullptr, ""}}), IDOK);
+  // The controls kept the skin's values and no preview was drawn.
+  EXPECT_EQ(seen.sliders, (std::vector<int>{5, 5, 5, 5}));
+  EXPECT_EQ(seen.normal, RGB(0, 198, 0));
+  EXPECT_TRUE(redraws.size() == 1 && redraws.front());
+  const CIniFile ini = Written();
+  EXPECT_EQ(ini.GetValueI("GENERAL", "PARTASM"), 5);
+  EXPECT_EQ(ini.GetValue("GENERAL", "MSGNORMAL"), "0,198,0");
+  // The background colours are the settings object's.
+  EXPECT_EQ(ini.GetValue("GENERAL", "BGCOLORUP"), "40,60,110");
+}
+
 // A run of clicks and what it leaves behind.
 struct RunCase {
   const char* name;
