@@ -246,6 +246,15 @@ TEST_F(SettingsWindow, WithoutConfigIniOkWritesWhatTheControlsHold) {
   EXPECT_EQ(ini.GetValue("GENERAL", "BGCOLORUP"), "40,60,110");
 }
 
+TEST_F(SettingsWindow, ShowsTheChineseTexts) {
+  g_langIndex = 0;
+  LoadLanguageList();
+  EXPECT_EQ(Run({{"msg_setting", 0.5, [&] { return PageShown("msg_setting"); }, "setting_window_chinese"},
+                 {"button_cancel", 0.5, nullptr, ""}}),
+            IDCANCEL);
+  EXPECT_EQ(seen.okText, "\xE7\xA1\xAE\xE5\xAE\x9A");  // "OK"
+}
+
 // A run of clicks and what it leaves behind.
 struct RunCase {
   const char* name;
