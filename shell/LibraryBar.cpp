@@ -136,6 +136,7 @@ void CLibraryBar::RebuildTab(duWindow* skin, int tab, bool reset, const std::str
     if (!layout) continue;
     layout->put_visible(TRUE);
     layout->put_pos_top(kRowPitch * r);
+    layout->Resize(nullptr);  // the row and its buttons move now, not at the next relayout
     for (int c = 0; c < 2; ++c) {
       auto* button = dynamic_cast<duButton*>(skin->FindPlugin(Format("ltp_layout_btn_%d_%d_0%d", i, c, r).c_str()));
       if (!button) continue;

@@ -89,6 +89,9 @@ TEST_F(LibraryBarTest, RebuildShowsOneRowPerTwoElementsAndHidesTheRest) {
   };
   const Case cases[] = {{0, 0, false, 0}, {1, 1, false, 1}, {4, 2, true, 4},
                         {5, 3, false, 5}, {6, 3, true, 6},  {7, 3, true, 6}};
+  // A row moved elsewhere comes back to its place.
+  Row(1, 1)->put_pos_top(7);
+  Row(1, 1)->Resize(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elements);
     package.Write(Parts(c.elements));
@@ -97,7 +100,14 @@ TEST_F(LibraryBarTest, RebuildShowsOneRowPerTwoElementsAndHidesTheRest) {
     for (int r = 0; r < 3; ++r) {
       ASSERT_NE(Row(1, r), nullptr);
       EXPECT_EQ(Row(1, r)->get_visible() != FALSE, r < c.shownRows) << "row " << r;
-      if (r < c.shownRows) EXPECT_EQ(Row(1, r)->get_pos_top(), CLibraryBar::kRowPitch * r);
+      if (r >= c.shownRows) continue;
+      RECT row, page;
+      Row(1, r)->GetRect(&row);
+      Row(1, r)->GetParent()->GetRect(&page);
+      EXPECT_EQ(row.top - page.top, CLibraryBar::kRowPitch * r);
+      RECT button;
+      Button(1, 0, r)->GetRect(&button);
+      EXPECT_EQ(button.top, row.top + 4);
     }
     if (c.shownRows > 0) {
       EXPECT_EQ(Button(1, 1, c.shownRows - 1)->get_visible() != FALSE, c.lastSecondShown);
