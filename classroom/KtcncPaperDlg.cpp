@@ -340,19 +340,27 @@ void CKtcncPaperDlg::EndExam() {
   m_secondsRemaining = -1;
   SetDlgItemText(kTimeLabel, Text("TESTOVER").c_str());
   m_timeLabel.StartTextBlink(true);
-  for (int id : {kNextButton, kPrevButton, kAnswerBox, kTrueRadio, kFalseRadio}) GetDlgItem(id)->EnableWindow(FALSE);
-  for (int i = 0; i < kChoiceLetters; ++i) {
-    GetDlgItem(kFirstLetterRadio + i)->EnableWindow(FALSE);
-    GetDlgItem(kFirstLetterCheck + i)->EnableWindow(FALSE);
-  }
+  GetDlgItem(kNextButton)->EnableWindow(FALSE);
+  GetDlgItem(kPrevButton)->EnableWindow(FALSE);
+  EnableAnswerControls(false);
   if (m_exam.m_running) ShowControls({kSubmitButton}, true);
+}
+
+// The answer box and the choice buttons: once the time is over the answers
+// stay as they are.
+void CKtcncPaperDlg::EnableAnswerControls(bool enable) {
+  for (int id : {int(kAnswerBox), int(kTrueRadio), int(kFalseRadio)}) GetDlgItem(id)->EnableWindow(enable);
+  for (int i = 0; i < kChoiceLetters; ++i) {
+    GetDlgItem(kFirstLetterRadio + i)->EnableWindow(enable);
+    GetDlgItem(kFirstLetterCheck + i)->EnableWindow(enable);
+  }
 }
 
 void CKtcncPaperDlg::OnEnterExam() {
   m_exam.m_running = true;
   m_pendingAnswer.clear();
   ShowControls({kEnterButton, kDescriptionBox}, false);
-  GetDlgItem(kAnswerBox)->EnableWindow(TRUE);
+  EnableAnswerControls(true);
   GetDlgItem(kExitButton)->EnableWindow(FALSE);
   ShowControls({kIdLabel, kScoreLabel, kQuestionBox, kAnswerBox, kPrevButton, kNextButton, kAnswerLabel, kSubmitButton},
                true);

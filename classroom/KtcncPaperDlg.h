@@ -161,6 +161,7 @@ class CKtcncPaperDlg : public CDialog {
   void ResizeToBase();
   void ShowControls(std::initializer_list<int> ids, bool show);
   void ShowDescription();
+  void EnableAnswerControls(bool enable);
   void ShowCurrentQuestion();
   void ShowQuestion(const CKtcncQElem& question, bool firstDisplay);
   void LayoutPicture(bool withPicture);

@@ -177,6 +177,9 @@ TEST_F(PaperWindow, ControlsInEachState) {
   dlg_->OnExit();
   EXPECT_FALSE(dlg_->IsWindowVisible());
   EXPECT_FALSE(dlg_->ExamineeWindow().IsWindowVisible());
+  // The next paper: its answers can be given again.
+  Run();
+  expect("running again", {{kFirstLetterRadio, true, true}, {kNextButton, true, true}, {kExitButton, true, false}});
 }
 
 // The countdown: the label shows minutes and seconds before the tick,
@@ -569,6 +572,12 @@ TEST_F(PaperWindow, ExamineeWindowBesideThePaper) {
   EXPECT_EQ(e.GetDlgItemText(kSeatEdit), "12");
   EXPECT_EQ(e.GetDlgItemText(465), "Name");
   RECT paper, beside;
+  dlg_->GetWindowRect(&paper);
+  e.GetWindowRect(&beside);
+  EXPECT_EQ(beside.left, paper.right);
+  EXPECT_EQ(beside.top, paper.top);
+  // It follows the paper window when that moves.
+  dlg_->SetWindowPos(nullptr, paper.left + 40, paper.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   dlg_->GetWindowRect(&paper);
   e.GetWindowRect(&beside);
   EXPECT_EQ(beside.left, paper.right);

@@ -142,6 +142,13 @@ TEST(NetworkMode, FromLoginToLogout) {
   click(kTrueRadio);
   click(kNextButton);
   paper.SetDlgItemText(kAnswerBox, "cast iron");
+  // A paper sent again while the exam runs is refused; the answers stay.
+  rig.boxes.shown.clear();
+  ASSERT_TRUE(relay.SendServerMessage(EncodePlainFrame(kExamPaper, "papers/泵 考试.pap")));
+  ASSERT_TRUE(RunUntil([&] { return !rig.boxes.shown.empty(); }));
+  EXPECT_EQ(rig.boxes.shown[0], text("PAPERDLG", "PAPERREFUSED"));
+  EXPECT_EQ(session.Exam().m_questions[0]->m_answer, "A");
+  EXPECT_EQ(paper.Position(), 3);
   const POINT grid = paper.GridOrigin();
   EXPECT_TRUE(paper.HandleGridClick({grid.x + 24 + 5, grid.y + 5}, true));  // mark question 2
   const std::string remaining = text("PAPERDLG", "TIMEREMANING").substr(0, 4);
