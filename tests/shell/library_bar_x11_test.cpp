@@ -299,6 +299,25 @@ TEST_F(LibraryBarTest, WithoutASkinWindowTheRebuildDoesNothing) {
   EXPECT_TRUE(detached.ImageNames().empty());
 }
 
+TEST_F(LibraryBarTest, RowsHiddenByARebuildLeaveTheScreen) {
+  package.Write(Parts(6));
+  bar.RebuildProductTabs(true);
+  ASSERT_TRUE(qmtest::WaitExposed(host.m_hWnd));
+  RECT r;
+  Button(1, 0, 2)->GetRect(&r);
+  const POINT icon{(r.left + r.right) / 2, r.top + 10 + 32};
+  auto pixel = [&] {
+    HDC dc = GetDC(host.m_hWnd);
+    const COLORREF c = GetPixel(dc, icon.x, icon.y);
+    ReleaseDC(host.m_hWnd, dc);
+    return c;
+  };
+  ASSERT_EQ(pixel(), RGB(30, 110, 200));
+  package.Write(Parts(1));
+  bar.RebuildProductTabs(true);
+  EXPECT_TRUE(qmtest::PumpUntil([&] { return pixel() == RGB(255, 255, 255); }));
+}
+
 TEST_F(LibraryBarTest, Screenshot) {
   package.Write({{"gear", "主动齿轮", "gear"}, {"shaft", kLongChinese, "shaft"}, {"cover", "Pump cover", "cover"}},
                 {{"bolt", "Hex bolt M6", "bolt", 6}, {"pin", "Dowel pin", "pin", 2}}, {{"unit", "Gear unit", "unit"}});
