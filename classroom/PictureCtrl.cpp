@@ -151,25 +151,21 @@ END_MESSAGE_MAP()
 CPictureCtrl::CPictureCtrl() : m_background(GetSysColorBrush(COLOR_WINDOW)) {}
 
 CPictureCtrl::~CPictureCtrl() {
-  delete m_vBar;
-  delete m_hBar;
   if (m_shown) DeleteObject(m_shown);
 }
 
 bool CPictureCtrl::EnsureBars() {
   if (!GetSafeHwnd()) return false;
   const RECT small{0, 0, 10, 10};
-  if (!m_vBar) {
-    auto bar = std::make_unique<CScrollBar>();
-    if (!bar->Create(WS_CHILD | WS_VISIBLE | SBS_VERT | SBS_RIGHTALIGN, small, this, kVerticalBarId)) return false;
-    m_vBar = bar.release();
-  }
-  if (!m_hBar) {
-    auto bar = std::make_unique<CScrollBar>();
-    if (!bar->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ | SBS_BOTTOMALIGN, small, this, kHorizontalBarId)) return false;
-    m_hBar = bar.release();
-  }
-  return true;
+  const auto make = [&](std::unique_ptr<CScrollBar>& bar, DWORD style, UINT id) {
+    if (bar) return true;
+    auto made = std::make_unique<CScrollBar>();
+    if (!made->Create(WS_CHILD | WS_VISIBLE | style, small, this, id)) return false;
+    bar = std::move(made);
+    return true;
+  };
+  return make(m_vBar, SBS_VERT | SBS_RIGHTALIGN, kVerticalBarId) &&
+         make(m_hBar, SBS_HORZ | SBS_BOTTOMALIGN, kHorizontalBarId);
 }
 
 bool CPictureCtrl::LoadPictureBytes(std::string_view bytes) { return m_picture.Load(bytes) != 0; }
@@ -214,8 +210,8 @@ void CPictureCtrl::LayoutBars() {
     bar->EnableWindow(range > page);
     bar->ShowWindow(SW_SHOW);
   };
-  place(m_hBar, layout.horizontal, layout.hBar, w, layout.hPage);
-  place(m_vBar, layout.vertical, layout.vBar, h, layout.vPage);
+  place(m_hBar.get(), layout.horizontal, layout.hBar, w, layout.hPage);
+  place(m_vBar.get(), layout.vertical, layout.vBar, h, layout.vPage);
   m_visible = layout.visible;
   m_mode = layout.mode;
   m_barsShown = layout.horizontal || layout.vertical;
@@ -284,12 +280,12 @@ void CPictureCtrl::Scroll(CScrollBar* bar, UINT code, int& offset) {
 
 void CPictureCtrl::OnVScroll(UINT code, UINT, CWnd* bar) {
   if (bar && bar->GetSafeHwnd() != (m_vBar ? m_vBar->GetSafeHwnd() : nullptr)) return;
-  Scroll(m_vBar, code, m_vOffset);
+  Scroll(m_vBar.get(), code, m_vOffset);
 }
 
 void CPictureCtrl::OnHScroll(UINT code, UINT, CWnd* bar) {
   if (bar && bar->GetSafeHwnd() != (m_hBar ? m_hBar->GetSafeHwnd() : nullptr)) return;
-  Scroll(m_hBar, code, m_hOffset);
+  Scroll(m_hBar.get(), code, m_hOffset);
 }
 
 }  // namespace classroom

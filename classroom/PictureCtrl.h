@@ -3,6 +3,7 @@
 // and a vertical scroll bar when it is larger than the control, and the
 // picture object it draws with. The exam paper and exercise windows show
 // question pictures in it.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -100,8 +101,8 @@ class CPictureCtrl : public CStatic {
   bool BarsShown() const { return m_barsShown; }
   int VerticalOffset() const { return m_vOffset; }
   int HorizontalOffset() const { return m_hOffset; }
-  CScrollBar* VerticalBar() { return m_vBar; }
-  CScrollBar* HorizontalBar() { return m_hBar; }
+  CScrollBar* VerticalBar() { return m_vBar.get(); }
+  CScrollBar* HorizontalBar() { return m_hBar.get(); }
 
   void OnPaint();
   void OnVScroll(UINT code, UINT position, CWnd* bar);
@@ -117,8 +118,8 @@ class CPictureCtrl : public CStatic {
   SIZE m_displaySize{400, 300};
   RECT m_visible{};
   int m_mode = 3;
-  CScrollBar* m_vBar = nullptr;
-  CScrollBar* m_hBar = nullptr;
+  std::unique_ptr<CScrollBar> m_vBar;  // made on first use
+  std::unique_ptr<CScrollBar> m_hBar;
   int m_vOffset = 0;
   int m_hOffset = 0;
   int m_vBarWidth = 20;
