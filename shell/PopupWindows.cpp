@@ -170,7 +170,9 @@ int CBODNoActivePopupWindow::Show(HWND host, int x, int y, int width, int height
   m_width = width;
   m_height = height;
   m_close = 0;
-  if (!CreateEx(nullptr, "", WS_EX_TOOLWINDOW, WS_CHILD, x, y, width, height, GetDesktopWindow(),
+  // A child of the desktop is a top-level window here: it is kept from
+  // taking the activation, which stays with the host.
+  if (!CreateEx(nullptr, "", WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_CHILD, x, y, width, height, GetDesktopWindow(),
                 reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kControlId)), instance))
     return -1;
   ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

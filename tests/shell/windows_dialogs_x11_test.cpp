@@ -13,39 +13,6 @@ using namespace shelltest;
 
 namespace {
 
-// Runs a function inside the next modal loop: it is posted to a window of
-// its own before the dialog starts.
-class InsideModalLoop {
- public:
-  explicit InsideModalLoop(std::function<void()> run) : m_run(std::move(run)) {
-    WNDCLASSEX wc;
-    wc.lpfnWndProc = &Proc;
-    wc.lpszClassName = "ShellDialogProbe";
-    RegisterClassEx(&wc);
-    m_hwnd = CreateWindowEx(0, "ShellDialogProbe", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    SetWindowLongPtr(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    PostMessage(m_hwnd, WM_USER, 0, 0);
-  }
-  ~InsideModalLoop() { DestroyWindow(m_hwnd); }
-  bool Ran() const { return m_ran; }
-
- private:
-  static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER) {
-      auto* self = reinterpret_cast<InsideModalLoop*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-      if (self && !self->m_ran) {
-        self->m_ran = true;
-        self->m_run();
-      }
-      return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  std::function<void()> m_run;
-  HWND m_hwnd = nullptr;
-  bool m_ran = false;
-};
-
 std::string TextOf(HWND host, const char* name) {
   duWindow* w = duWindowManager::Instance()->duGetWindow(host);
   duPlugin* p = w ? w->FindPlugin(name) : nullptr;
@@ -71,7 +38,7 @@ TEST_F(WindowsDialogs, AMessageLongerThan255CharactersIsShownWhole) {
   std::string shown, caption, ok, cancel;
   int needed = 0;
   RECT textRect{}, okRect{}, client{};
-  InsideModalLoop probe([&] {
+  RunInLoop probe([&] {
     ShowAndPicture(box, "msg_window");
     HWND h = box.GetSafeHwnd();
     shown = TextOf(h, "msg_text");
@@ -105,7 +72,7 @@ TEST_F(WindowsDialogs, EachButtonEndsTheMessageBoxWithItsResult) {
   } cases[] = {{"button_ok", IDOK}, {"button_cancel", IDCANCEL}, {"sysClose", IDCANCEL}};
   for (const auto& c : cases) {
     CWnd* shownBox = nullptr;
-    InsideModalLoop probe([&] {
+    RunInLoop probe([&] {
       // The box ShowSkinMessageBox made is the active window.
       ASSERT_TRUE(PumpUntil([&] {
         HWND active = GetActiveWindow();
@@ -129,7 +96,7 @@ TEST_F(WindowsDialogs, TheCaptionAndButtonTextsAreCutTo255Bytes) {
   env_->langText.SetValue("MESSAGEBOX", "OK", longText);
   CMessageBoxDlg box(0, "Short");
   std::string caption, ok;
-  InsideModalLoop probe([&] {
+  RunInLoop probe([&] {
     ShowAndPicture(box, "");
     duWindow* w = duWindowManager::Instance()->duGetWindow(box.GetSafeHwnd());
     ASSERT_NE(w, nullptr);
@@ -151,7 +118,7 @@ TEST_F(WindowsDialogs, TheAboutWindowShowsVersionCompanyAndSupport) {
   CCopyRightDlg about;
   std::map<std::string, std::string> shown;
   std::string caption;
-  InsideModalLoop probe([&] {
+  RunInLoop probe([&] {
     ShowAndPicture(about, "copyright_window");
     HWND h = about.GetSafeHwnd();
     for (const char* name : {"version_info1", "version_info2", "version_info3", "version_info6", "support",
@@ -175,7 +142,7 @@ TEST_F(WindowsDialogs, TheAboutWindowShowsVersionCompanyAndSupport) {
 
 TEST_F(WindowsDialogs, TheCaptionsCloseButtonEndsTheAboutWindowWithOk) {
   CCopyRightDlg about;
-  InsideModalLoop probe([&] {
+  RunInLoop probe([&] {
     ShowAndPicture(about, "");
     ClickControl(about.GetSafeHwnd(), Control(about.GetSafeHwnd(), "sysClose"));
   });
@@ -192,7 +159,7 @@ TEST_F(WindowsDialogs, WithoutItsAboutFileTheAboutWindowShowsWhatTheSkinDraws) {
   SetLanIniPath(root.path());
   CCopyRightDlg about;
   std::string version, company, caption;
-  InsideModalLoop probe([&] {
+  RunInLoop probe([&] {
     ShowAndPicture(about, "");
     HWND h = about.GetSafeHwnd();
     version = TextOf(h, "version_info1");

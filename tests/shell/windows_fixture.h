@@ -62,6 +62,40 @@ inline void ClickControl(HWND host, duPlugin* control) {
   SendMessage(host, WM_LBUTTONUP, 0, at);
 }
 
+// Runs a function once, from the next message loop that takes messages
+// (a modal loop started after it, for instance): it is posted to a window
+// of its own.
+class RunInLoop {
+ public:
+  explicit RunInLoop(std::function<void()> run) : m_run(std::move(run)) {
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = &Proc;
+    wc.lpszClassName = "ShellTestRunInLoop";
+    RegisterClassEx(&wc);
+    m_hwnd = CreateWindowEx(0, "ShellTestRunInLoop", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtr(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    PostMessage(m_hwnd, WM_USER, 0, 0);
+  }
+  ~RunInLoop() { DestroyWindow(m_hwnd); }
+  RunInLoop(const RunInLoop&) = delete;
+  RunInLoop& operator=(const RunInLoop&) = delete;
+  bool Ran() const { return m_ran; }
+
+ private:
+  static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_USER) return DefWindowProc(hwnd, message, wParam, lParam);
+    auto* self = reinterpret_cast<RunInLoop*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+    if (self && !self->m_ran) {
+      self->m_ran = true;
+      self->m_run();
+    }
+    return 0;
+  }
+  std::function<void()> m_run;
+  HWND m_hwnd = nullptr;
+  bool m_ran = false;
+};
+
 // The sample data root (English, the gear pump current, user data in a
 // temporary folder) and the sample skin with its script.
 class SkinnedWindowTest : public ::testing::Test {
