@@ -16,6 +16,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/WinApi.h"
+#include "pxmenu_fixture.h"
 #include "shell/PXMenu.h"
 
 namespace {
@@ -108,18 +109,7 @@ class PXMenuTest : public ::testing::Test {
     if (IsWindow(m_owner)) DestroyWindow(m_owner);
   }
 
-  // "Open", "Save", a separator, "Print" (grayed), "More" (opens the child:
-  // "Zoom in", "Zoom out").
-  void BuildMenus() {
-    m_menu.AppendItem("Open", 101, 0, 0);
-    m_menu.AppendItem("Save", 102, 0, 0);
-    m_menu.AppendItem(nullptr, 0, 0, PXMENU_SEPARATOR);
-    m_menu.AppendItem("Print", 103, 0, PXMENU_GRAYED);
-    m_menu.AppendItem("More", 0, 0, 0);
-    m_child.AppendItem("Zoom in", 201, 0, 0);
-    m_child.AppendItem("Zoom out", 202, 0, 0);
-    ASSERT_TRUE(m_menu.SetSubMenu(4, &m_child));
-  }
+  void BuildMenus() { ASSERT_TRUE(pxmenutest::BuildSampleMenus(m_menu, m_child)); }
   // Tracks the menu with the steps queued, which run inside its loop.
   UINT Track(std::vector<std::function<void()>> steps) {
     for (auto& s : steps) Steps().push_back(std::move(s));

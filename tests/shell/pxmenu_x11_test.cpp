@@ -19,6 +19,7 @@
 #include "XPointer.h"
 #include "platform/win/Application.h"
 #include "platform/win/WinApi.h"
+#include "pxmenu_fixture.h"
 #include "shell/PXMenu.h"
 
 namespace {
@@ -103,14 +104,7 @@ class PXMenuOnScreen : public ::testing::Test {
     ASSERT_NE(m_owner, nullptr);
     ASSERT_TRUE(m_menu.RegisterMenuClass());
     ASSERT_TRUE(m_child.RegisterMenuClass());
-    m_menu.AppendItem("Open", 101, 0, 0);
-    m_menu.AppendItem("Save", 102, 0, 0);
-    m_menu.AppendItem(nullptr, 0, 0, PXMENU_SEPARATOR);
-    m_menu.AppendItem("Print", 103, 0, PXMENU_GRAYED);
-    m_menu.AppendItem("More", 0, 0, 0);
-    m_child.AppendItem("Zoom in", 201, 0, 0);
-    m_child.AppendItem("Zoom out", 202, 0, 0);
-    ASSERT_TRUE(m_menu.SetSubMenu(4, &m_child));
+    ASSERT_TRUE(pxmenutest::BuildSampleMenus(m_menu, m_child));
     Steps().clear();
     Commands().clear();
     Abort() = [this] {
