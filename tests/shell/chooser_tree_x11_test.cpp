@@ -62,26 +62,30 @@ TEST_F(ChooserTree, TheSampleListShowsItsFoldersAndTheGearPump) {
   ASSERT_TRUE(chooser_.LoadModelTree(list, CPopUpTreeCtrl::kImageBitmap));
   const std::string title = ModelText().GetValueNoMark("GENERAL", "gearpump");
   ASSERT_FALSE(title.empty());
-  EXPECT_EQ(Tree(), "Training models[0](Pumps[0](" + title + "[2]))");
-  ASSERT_EQ(ModelIndex().Entries().size(), 3u);
-  EXPECT_EQ(ModelIndex().Entries()[0].name, "FOLDER_TRAINING");
-  EXPECT_EQ(ModelIndex().Entries()[2].name, "gearpump");
+  EXPECT_EQ(Tree(), title + "[2],Training models[0](Pumps[0](" + title + "[2]))");
+  ASSERT_EQ(ModelIndex().Entries().size(), 4u);
+  EXPECT_EQ(ModelIndex().Entries()[0].name, "gearpump");
+  EXPECT_EQ(ModelIndex().Entries()[1].name, "FOLDER_TRAINING");
+  EXPECT_EQ(ModelIndex().Entries()[3].name, "gearpump");
   // The model of user.ini is brought into view (not selected) and reported.
   EXPECT_EQ(picks_, (std::vector<std::string>{title}));
   EXPECT_EQ(chooser_.GetTree().GetSelectedItem(), nullptr);
   EXPECT_EQ(chooser_.GetSelectedModelName(), "GEARPUMP");
-  // The gear pump's folder leads to its package.
+  // Both gear pump entries lead to its package; by name, the later one.
   const std::string folder = chooser_.GetModelFolder(nullptr, "gearpump");
   EXPECT_EQ(folder, ".\\.\\.\\gearpump");
-  EXPECT_TRUE(qm::PathExists(qm::ResolvePath(std::string(QM_TEST_DATA_ROOT) + "/model/" + folder + "/model.bin")));
+  EXPECT_EQ(chooser_.GetModelFolder(ModelIndex().Entries()[0].item, ""), ".\\gearpump\\");
+  for (const std::string& f : {folder, chooser_.GetModelFolder(ModelIndex().Entries()[0].item, "")})
+    EXPECT_TRUE(qm::PathExists(qm::ResolvePath(std::string(QM_TEST_DATA_ROOT) + "/model/" + f + "/model.bin"))) << f;
   EXPECT_EQ(chooser_.GetModelFolder(nullptr, ""), folder) << "the model of user.ini";
 
   // Shown where an owner drops it.
   chooser_.MoveWindow(200, 160, 260, 10);
   chooser_.ShowBelow();
   EXPECT_TRUE(chooser_.IsShown());
-  chooser_.GetTree().Expand(chooser_.GetTree().GetRootItem(), TVE_EXPAND);
-  chooser_.GetTree().Expand(chooser_.GetTree().GetChildItem(chooser_.GetTree().GetRootItem()), TVE_EXPAND);
+  HTREEITEM training = ModelIndex().Entries()[1].item;
+  chooser_.GetTree().Expand(training, TVE_EXPAND);
+  chooser_.GetTree().Expand(chooser_.GetTree().GetChildItem(training), TVE_EXPAND);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(chooser_.GetTree().GetSafeHwnd()) != 0; }));
   CRect placed;
   chooser_.GetWindowRect(&placed);

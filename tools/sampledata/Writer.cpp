@@ -354,12 +354,14 @@ void WriteGeneral(const ModelDef& m, const std::string& root) {
   ini.SetValueI("GENERAL", "OEM", 0);
   Save(ini, root + "/general.ini");
 
-  // Model list of the product, as the model chooser shows it: a top-level
-  // folder of training models holding a folder of pumps with the gear pump.
-  // Each entry's folder is the top-level entry's "pdir" and "dir" followed
-  // by the "dir" of every entry below it, under <root>/model; the folders
-  // use ".", so the gear pump's folder is ".\.\.\<folder>".
+  // Model list of the product, as the model chooser shows it: the gear pump
+  // at the top level, and again in a folder of training models holding a
+  // folder of pumps. Each entry's folder is the top-level entry's "pdir" and
+  // "dir" followed by the "dir" of every entry below it, under <root>/model;
+  // the folders use ".", so both entries lead to the same package. The
+  // nested entry is written over several lines.
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- models of the assembly product -->\n<models>\n";
+  xml += "  <" + m.name + " name=\"" + m.name + "\" dir=\"" + m.folder + "\" img=\"0\" pdir=\".\"/>\n";
   xml += "  <training name=\"" + std::string(kTrainingFolderKey) + "\" pdir=\".\" dir=\".\">\n";
   xml += "    <pumps name=\"" + std::string(kPumpsFolderKey) + "\" dir=\".\">\n";
   xml += "      <" + m.name + "\n          name=\"" + m.name + "\" img=\"0\"\n          dir=\"" + m.folder + "\"/>\n";
