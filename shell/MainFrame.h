@@ -31,6 +31,7 @@ class CAssemblyPreview;
 class CCopyRightDlg;
 class CEditModelDlg;
 class CExplosiveSettingDlg;
+class CLibraryBar;
 class CListTreeCtrl;
 class CPopUpTreeCtrl;
 class CQNListCtrl;
@@ -39,9 +40,12 @@ class CSplashWnd;
 class CTeachHtmlView;
 class CTeachOpenglView;
 class CTeachTreeView;
-class CVscapWnd;
 class duPlugin;
 class duWindow;
+
+namespace recorder {
+class CVscapWnd;
+}
 
 class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
  public:
@@ -76,6 +80,8 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   static constexpr UINT kIdMessageList = 2;
   static constexpr UINT kId3DView = 142;
   static constexpr UINT kIdPreview = 148;
+  // Posted when the frame is shown: the 3-D views take up their final size.
+  static constexpr UINT kMsgRefreshViews = WM_USER + 11;
   // The message the explode-offset window sends the main view (static explosion).
   static constexpr UINT kMsgStaticExplosion = 4305;
   static constexpr const char* kLayoutName = "mainframe";
@@ -116,6 +122,10 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   void UpdateMessageBarTexts();
   // The callback of the frame's model chooser: loads the model of that title.
   void ModelSelected(const std::string& title);
+  // Makes the model of that title, name and folder the shown one unless it
+  // is shown already; a model that does not load leaves the previous one
+  // loaded (or, when that cannot be read again, everything cleared).
+  void SwitchModel(const std::string& title, const std::string& name, const std::string& folder);
   // Shows "explode_btn" when the model has exploded-view offsets (and turns
   // the model's exploded state on), else hides it.
   void UpdateExplodeButton();
@@ -143,15 +153,13 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   CQNListCtrl* MessageList() const { return m_msgList.get(); }
   CTeachTreeView* TeachTree() const { return m_teachTree.get(); }
   CTeachHtmlView* TeachHtml() const { return m_teachHtml; }
-  CVscapWnd* Recorder() const { return m_recorder.get(); }
+  recorder::CVscapWnd* Recorder() const { return m_recorder.get(); }
   CPopUpTreeCtrl* ModelChooser() const { return m_chooser.get(); }
   CToolTipCtrl& ToolTip() { return m_toolTip; }
   const std::string& TeachingFolder() const { return m_teachingFolder; }
 
-  // --- library bar state (the library bar's functions read and write it) -
-  int& TabCount(int tab) { return m_tabCounts[tab]; }
-  std::map<std::string, std::string>& HoverTexts() { return m_hoverTexts; }
-  std::vector<std::string>& LibraryImages() { return m_libraryImages; }
+  // The library bar: product tabs, tool pages, hover texts, their images.
+  CLibraryBar* LibraryBar() const { return m_libraryBar.get(); }
 
   // --- test seams ----------------------------------------------------------
   void SetMenuTracker(MenuTracker tracker) { m_trackMenu = std::move(tracker); }
@@ -216,6 +224,8 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   DECLARE_MESSAGE_MAP()
   int OnCreate(CREATESTRUCT* cs);
   void OnDestroy();
+  // Every close ends the program the deferred way.
+  void OnClose();
   void OnSize(UINT type, int cx, int cy);
   BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   void OnLButtonDown(UINT flags, CPoint pt);
@@ -224,6 +234,8 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   void OnSysCommand(UINT id, LPARAM param);
   LRESULT OnSkinNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnExplodedView(WPARAM wParam, LPARAM lParam);
+  void OnShowWindow(BOOL show, UINT status);
+  LRESULT OnRefreshViews(WPARAM wParam, LPARAM lParam);
 
  private:
   bool CreateChildren();
@@ -235,13 +247,12 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   void HandleLibraryHover(duPlugin* control, int event);
   void HandleMessageFilter(const char* name);
   void AddMessageRow(int type, std::string text);
-  void RebuildProductTabs(bool resetTabs);
   void TrackMenu(HMENU menu, POINT screen);
   void ShowMessage(const std::string& text);
   void CloseByLogout();
   std::string ModelTitle() const;
 
-  std::vector<std::string> m_libraryImages;
+  std::unique_ptr<CLibraryBar> m_libraryBar;
   std::string m_teachingFolder;
   CLoginWnd m_loginWnd;
   std::unique_ptr<CSplashWnd> m_splash;
@@ -257,15 +268,14 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   std::unique_ptr<CAssemblyPreview> m_preview;
   std::unique_ptr<CEditModelDlg> m_editModelDlg;
   CToolTipCtrl m_toolTip;
-  int m_tabCounts[3] = {0, 0, 0};
-  std::map<std::string, std::string> m_hoverTexts;
-  std::unique_ptr<CVscapWnd> m_recorder;
+  std::unique_ptr<recorder::CVscapWnd> m_recorder;
   std::unique_ptr<CPopUpTreeCtrl> m_chooser;
   std::unique_ptr<CExplosiveSettingDlg> m_explodeDlg;
   CDragCursor m_dragCursor;
   MenuTracker m_trackMenu;
   MessageSink m_showMessage;
   Opener m_openForum;
+  bool m_maximized = false;
 };
 
 // The main frame's skin window panels: folding a pane of a panel away

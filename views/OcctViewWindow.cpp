@@ -43,7 +43,9 @@ bool OcctViewWindow::Create(HWND parent, const RECT& rect, const Handle(V3d_View
     m_view = viewer->CreateView();
     m_native = new Xw_Window(display, static_cast<Aspect_Drawable>(xid));
     m_view->SetWindow(m_native);
-    if (!m_native->IsMapped()) m_native->Map();
+    // A window that is not shown yet is mapped by its widget when it is
+    // shown; mapping it here would put it on the screen while hidden.
+    if (!m_native->IsMapped() && IsWindowVisible(m_hWnd)) m_native->Map();
     m_view->MustBeResized();
   } catch (const Standard_Failure&) {
     Destroy();
