@@ -232,6 +232,30 @@ TEST(ExamProgressFile, RoundTripForTheSameUserOnly) {
   CExamState::DeleteProgressFile(path);  // a missing file is no error
 }
 
+// The time limit in seconds is held to the range of its field.
+TEST(ExamProgressFile, TimeLimitSecondsDoNotOverflow) {
+  qmtest::TempDir dir;
+  const std::string path = dir / classroom::kProgressFileName;
+  struct Case {
+    std::int32_t minutes, seconds;
+  } cases[] = {{30, 1800},
+               {2147483647, 2147483647},
+               {-2147483647 - 1, -2147483647 - 1},
+               {35791394, 2147483640},
+               {35791395, 2147483647}};
+  for (const Case& c : cases) {
+    CExamState exam = AnsweredExam();
+    exam.m_timeLimit = c.minutes;
+    EXPECT_EQ(exam.TimeLimitSeconds(), c.seconds) << c.minutes;
+    ASSERT_TRUE(exam.WriteProgressFile(path, 60, "u"));
+    std::string bytes = dir.Read(classroom::kProgressFileName);
+    ASSERT_GT(bytes.size(), 9u);
+    std::int32_t stored = 0;
+    std::memcpy(&stored, bytes.data() + bytes.size() - 9, 4);  // before the name's length and "u"
+    EXPECT_EQ(stored, c.seconds) << c.minutes;
+  }
+}
+
 // The progress file with its display order replaced.
 std::string ProgressWithOrder(const std::vector<std::int32_t>& order) {
   CExamState exam = AnsweredExam();
