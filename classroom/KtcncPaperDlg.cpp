@@ -283,7 +283,7 @@ POINT CKtcncPaperDlg::GridOrigin() const {
   return {prev.left, prev.bottom + 3};
 }
 
-void CKtcncPaperDlg::PaperLoaded() { m_paperTimer = SetTimer(kPaperTimer, 1000); }
+void CKtcncPaperDlg::PaperLoaded() { SetTimer(kPaperTimer, 1000); }
 
 void CKtcncPaperDlg::ShowWaitingState() {
   KillTimer(kCountdownTimer);
@@ -309,7 +309,6 @@ void CKtcncPaperDlg::StartCountdown() {
 void CKtcncPaperDlg::OnTimer(UINT_PTR id) {
   if (id == kPaperTimer) {
     KillTimer(kPaperTimer);
-    m_paperTimer = 0;
     EnableWindow(TRUE);
     ShowWaitingState();
     return;
@@ -661,7 +660,7 @@ void CKtcncPaperDlg::OnShowWindow(BOOL show, UINT) {
 void CKtcncPaperDlg::OnDestroy() {
   KillTimer(kCountdownTimer);
   KillTimer(kPaperTimer);
-  m_countdown = m_paperTimer = 0;
+  m_countdown = 0;
   if (m_examinee && m_examinee->GetSafeHwnd()) m_examinee->DestroyWindow();
   m_examinee.reset();
   Default();

@@ -116,7 +116,12 @@ class CKtcncPaperDlg : public CDialog {
   void GoToQuestion(int target);
   void OnPrevQuestion();
   void OnNextQuestion();
+  // Asks, checks the examinee's details, writes the answer file and keeps a
+  // copy in the answered-paper folder; only then the progress file goes and
+  // the exam stops. A failed upload is reported and the file kept: Submit
+  // then sends it again.
   void OnSubmit();
+  // Hides the window (not while the exam runs) and deletes the progress file.
   void OnExit();
   void OnExamineeInfo();
   // Shows (or hides) the examinee window beside the paper window.
@@ -185,7 +190,6 @@ class CKtcncPaperDlg : public CDialog {
   int m_position = -1;
   std::int32_t m_secondsRemaining = -1;
   UINT_PTR m_countdown = 0;
-  UINT_PTR m_paperTimer = 0;
   std::string m_submitProblem;
   std::string m_pendingAnswer;  // a submitted answer file not yet on the server
   DECLARE_MESSAGE_MAP()
