@@ -1,0 +1,213 @@
+// The program qmasm started as a user starts it, on the sample data root,
+// with its user folders pointed at temporary ones: the login window comes
+// up (a picture of it is kept in the build's screenshots folder), and a
+// second start while the first runs ends at once without showing or
+// writing anything.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "TempDir.h"
+#include "app_fixtures.h"
+#include "platform/IniFile.h"
+#include "startup_xwindows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file below the folders with its size and time of last change.
+using FileState = std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>>;
+FileState FilesIn(const std::vector<std::string>& folders) {
+  FileState state;
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (!it->is_regular_file()) continue;
+      state[it->path().string()] = {it->file_size(), it->last_write_time()};
+    }
+  }
+  return state;
+}
+
+// Polls the condition until it holds (at most `seconds`).
+bool WaitUntil(const std::function<bool()>& done, int seconds = 60) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    // The processes' ends are noticed by the event loop.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A program folder of its own: a copy of qmasm in "bin" beside a link to
+// the sample data root, so config.ini is written where the test looks.
+struct Installation {
+  qmtest::TempDir prefix, dataHome, runtime, configHome;
+  std::string program;
+
+  Installation() {
+    fs::create_directories(prefix / "bin");
+    program = prefix / "bin/qmasm";
+    fs::copy_file(QM_QMASM_PATH, program);
+    fs::create_directory_symlink(QM_TEST_DATA_ROOT, prefix / "common");
+  }
+
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dataHome.path()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(configHome.path()));
+    env.remove("QT_QPA_PLATFORM");
+    return env;
+  }
+
+  void Start(QProcess& process, const std::vector<std::string>& args = {}) const {
+    process.setProcessEnvironment(Environment());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList list;
+    for (const std::string& arg : args) list << QString::fromStdString(arg);
+    process.start(QString::fromStdString(program), list);
+  }
+
+  FileState Files() const { return FilesIn({prefix / "bin", dataHome.path(), runtime.path(), configHome.path()}); }
+};
+
+// The window's picture on the screen.
+QImage Grab(const qmtest::ShownWindow& window) {
+  return QGuiApplication::primaryScreen()->grabWindow(0, window.x, window.y, window.width, window.height).toImage();
+}
+
+// Whether a picture shows a painted window: more than a few colours, and
+// no one colour (the black of an unpainted window) over most of it.
+bool Drawn(const QImage& image) {
+  std::map<QRgb, int> colours;
+  int samples = 0;
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width(); x += 4, ++samples) ++colours[image.pixel(x, y)];
+  int most = 0;
+  for (const auto& [colour, count] : colours) most = std::max(most, count);
+  return colours.size() > 8 && most * 10 < samples * 9;
+}
+
+void Keep(const QImage& shot, const std::string& name) {
+  const std::string folder = std::string(QM_BINARY_DIR) + "/screenshots";
+  fs::create_directories(folder);
+  EXPECT_TRUE(shot.save(QString::fromStdString(folder + "/" + name)));
+}
+
+// Waits until the window is drawn and keeps its picture in the build's
+// screenshots folder.
+void Screenshot(const qmtest::ShownWindow& window, const std::string& name) {
+  QImage shot;
+  EXPECT_TRUE(WaitUntil([&] { return Drawn(shot = Grab(window)); }));
+  Keep(shot, name);
+}
+
+TEST(Startup, ShowsTheLoginWindowAndASecondStartEndsAtOnce) {
+  qmtest::StartWindowLayer();
+  Installation installation;
+  QProcess first;
+  installation.Start(first);
+  ASSERT_TRUE(first.waitForStarted());
+  const int pid = static_cast<int>(first.processId());
+
+  std::vector<qmtest::ShownWindow> shown;
+  ASSERT_TRUE(WaitUntil([&] {
+    shown = qmtest::ShownWindowsOf(pid);
+    return (!shown.empty() && shown[0].title == "Quillmar Assembly") || first.state() == QProcess::NotRunning;
+  }));
+  ASSERT_EQ(first.state(), QProcess::Running) << "qmasm ended with " << first.exitCode();
+  ASSERT_EQ(shown.size(), 1u);  // the login window; the main frame stays hidden
+  EXPECT_GT(shown[0].width, 200);
+  EXPECT_GT(shown[0].height, 150);
+  EXPECT_EQ(shown[0].title, "Quillmar Assembly");
+  Screenshot(shown[0], "startup_login.png");
+
+  const FileState before = installation.Files();
+  QProcess second;
+  installation.Start(second);
+  ASSERT_TRUE(second.waitForStarted());
+  const int secondPid = static_cast<int>(second.processId());
+  bool secondShowed = false;
+  ASSERT_TRUE(WaitUntil([&] {
+    secondShowed = secondShowed || !qmtest::ShownWindowsOf(secondPid).empty();
+    return second.state() == QProcess::NotRunning;
+  }));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_FALSE(secondShowed);
+  EXPECT_EQ(installation.Files(), before);
+  EXPECT_EQ(qmtest::ShownWindowsOf(pid).size(), 1u);
+
+  // Closing the login window ends the program, and the settings are
+  // written on the way out.
+  ASSERT_TRUE(qmtest::AskToClose(shown[0].id));
+  ASSERT_TRUE(WaitUntil([&] { return first.state() == QProcess::NotRunning; }));
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first.exitCode(), 0);
+  EXPECT_TRUE(fs::exists(installation.prefix / "bin/config.ini"));
+}
+
+TEST(Startup, ALessonFileOpensItsModelBehindTheSplashInTheMainFrame) {
+  qmtest::StartWindowLayer();
+  Installation installation;
+  const std::string lesson = installation.prefix.Write("lessons/pump.qmasm", "[GENERAL]\nMODEL=gearpump\n");
+  QProcess program;
+  installation.Start(program, {lesson});
+  ASSERT_TRUE(program.waitForStarted());
+  const int pid = static_cast<int>(program.processId());
+
+  // The login window closes by itself; the splash shows the parts loading,
+  // then the main frame comes up with the model.
+  std::optional<qmtest::ShownWindow> frame;
+  unsigned long login = 0;
+  bool splashSeen = false;
+  QImage splash;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const qmtest::ShownWindow& window : qmtest::ShownWindowsOf(pid)) {
+      if (!login) login = window.id;  // the first window shown
+      if (window.title == "Quillmar Assembly" && window.width >= 800) {
+        frame = window;
+      } else if (window.id != login) {
+        // The splash is up while the parts load: its best picture is kept.
+        splashSeen = true;
+        QImage shot = Grab(window);
+        if (splash.isNull() || Drawn(shot)) splash = shot;
+      }
+    }
+    return frame || program.state() == QProcess::NotRunning;
+  }));
+  if (!splash.isNull()) Keep(splash, "startup_splash.png");
+  ASSERT_EQ(program.state(), QProcess::Running) << "qmasm ended with " << program.exitCode();
+  EXPECT_TRUE(splashSeen);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->title, "Quillmar Assembly");
+  Screenshot(*frame, "startup_mainframe.png");
+
+  ASSERT_TRUE(qmtest::AskToClose(frame->id));
+  ASSERT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }));
+  EXPECT_EQ(program.exitCode(), 0);
+  CIniFile config(installation.prefix / "bin/config.ini");
+  ASSERT_TRUE(config.ReadFile());
+  // A lesson file opens in the first language.
+  EXPECT_EQ(config.GetValue("GENERAL", "LANG"), "0");
+}
+
+}  // namespace
