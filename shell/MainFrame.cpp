@@ -113,6 +113,9 @@ int CMainFrame::OnCreate(CREATESTRUCT*) {
   m_libraryBar->SetPreviewView(m_preview.get());
   m_libraryBar->SetTeachingView(m_teachView.get());
   if (m_mainView) m_libraryBar->SetMainViewWindow(m_mainView->GetSafeHwnd());
+  g_pAssemblyFrame = this;
+  g_pLibraryBar = this;
+  g_pMainGLView = m_mainView.get();
   return 0;
 }
 
@@ -120,6 +123,7 @@ bool CMainFrame::CreateChildren() {
   const CRect empty(0, 0, 0, 0);
   m_partList = std::make_unique<CListTreeCtrl>();
   if (!m_partList->Create(empty, this, kIdPartList)) return false;
+  m_partList->SetupDefaultColumns();
   m_partList->ShowWindow(SW_SHOW);
   PlaceInSlot(m_partList->GetSafeHwnd(), "right_list_treeview");
 

@@ -13,12 +13,16 @@
 #include <set>
 
 #include "SampleEnvironment.h"
+#include "core/KvtModel.h"
 #include "core/LibraryCatalogue.h"
 #include "platform/SharedIds.h"
 #include "platform/ui/Menu.h"
+#include "recorder/RecorderState.h"
 #include "shell/ListTreeCtrl.h"
 #include "shell/MainFrame.h"
+#include "shell/ProgramObjects.h"
 #include "shell/QNListCtrl.h"
+#include "shell/ShellGlobals.h"
 #include "shell/UserSettings.h"
 #include "skin/Buttons.h"
 #include "skin/HwndObj.h"
@@ -27,6 +31,7 @@
 #include "skin/Window.h"
 #include "skin/WindowManager.h"
 #include "teaching/TeachTreeView.h"
+#include "teaching/TeachingPackage.h"
 #include "tests/platform/WinTestUtil.h"
 #include "views/QMAssemblyView.h"
 #include "views/ThreeDWnd.h"
@@ -97,13 +102,9 @@ class MainFrameTest : public ::testing::Test {
     frame->SetMenuTracker([this](HMENU menu, POINT) { menus.push_back(MenuItems(menu)); });
     frame->SetForumOpener([this](const std::string& address) { opened.push_back(address); });
     ASSERT_TRUE(frame->Create(nullptr, CMainFrame::kCaption, WS_OVERLAPPEDWINDOW));
-    frameSlot.emplace(g_pAssemblyFrame, frame);
-    barSlot.emplace(g_pLibraryBar, frame);
     hwnd = frame->m_hWnd;
   }
   void TearDown() override {
-    barSlot.reset();
-    frameSlot.reset();
     if (hwnd && IsWindow(hwnd)) frame->DestroyWindow();
     PumpFor(5);
     duWindowManager::DestroyInstance();
@@ -170,8 +171,6 @@ class MainFrameTest : public ::testing::Test {
 
   SampleEnvironment env{nullptr};
   qm::ScopedOverride<CAssemblyDoc> docSlot{g_pAssemblyDoc, env.doc.get()};
-  std::optional<qm::ScopedOverride<CAssemblyFrame>> frameSlot;
-  std::optional<qm::ScopedOverride<ILibraryBar>> barSlot;
   CMainFrame* frame = nullptr;
   HWND hwnd = nullptr;
   std::vector<std::string> boxes;
@@ -208,6 +207,18 @@ TEST_F(MainFrameTest, CreationAttachesTheLayoutAndPutsEveryChildIntoItsSlot) {
   EXPECT_EQ(std::string(Control("listctrl_btn_warnmsg")->get_text()),
             LangText().GetValueNoMark("CMessageBar", "BUTTON_WARNING"));
   EXPECT_EQ(frame->Mode(), CMainFrame::kModeTeaching);
+  // The frame is the core's frame and library bar and publishes its view.
+  EXPECT_EQ(g_pAssemblyFrame, frame);
+  EXPECT_EQ(g_pLibraryBar, frame);
+  EXPECT_EQ(g_pMainGLView, frame->MainView());
+}
+
+TEST_F(MainFrameTest, ItsDestructionWithdrawsWhatItPublished) {
+  frame->DestroyWindow();
+  hwnd = nullptr;
+  EXPECT_EQ(g_pAssemblyFrame, nullptr);
+  EXPECT_EQ(g_pLibraryBar, nullptr);
+  EXPECT_EQ(g_pMainGLView, nullptr);
 }
 
 // What a mode shows: 1 shown, 0 hidden, -1 as it was.
@@ -499,6 +510,68 @@ TEST_F(MainFrameTest, TheRightButtonOffersRapidLoadOrUnloadOnlyForALockedCompone
   ::SendMessage(hwnd, WM_RBUTTONDOWN, 0, MAKELPARAM(20, 20));
   EXPECT_TRUE(menus.empty());
   SetSelectedComponentIndex(-1);
+}
+
+// How many parts of the model are assembled.
+int AssembledParts(const AssemblyModel& model) {
+  int n = 0;
+  for (const KVT::ModelPart* part : model.m_parts) n += part->ASSEMBLED ? 1 : 0;
+  return n;
+}
+
+TEST_F(MainFrameTest, RapidLoadAndUnloadCommandsBuildAndTakeApartTheSelectedComponent) {
+  ASSERT_TRUE(env.doc->LoadAssemblyModel());
+  frame->RefreshForModel();
+  ASSERT_FALSE(CatalogueElements(3).empty());
+  ASSERT_EQ(AssembledParts(env.doc->m_model), 0);
+  SetSelectedComponentIndex(0);
+  const std::string id = GetSelectedComponentId();
+  ::SendMessage(hwnd, WM_COMMAND, CMainFrame::kCmdRapidLoad, 0);
+  EXPECT_GT(AssembledParts(env.doc->m_model), 0) << "rapid load of " << id;
+  EXPECT_EQ(frame->GetLibraryElementCount(id), 1) << "the built component is available in the library";
+
+  SetSelectedComponentIndex(0);
+  ::SendMessage(hwnd, WM_COMMAND, CMainFrame::kCmdRapidUnload, 0);
+  EXPECT_EQ(AssembledParts(env.doc->m_model), 0) << "rapid unload";
+  SetSelectedComponentIndex(-1);
+}
+
+class MainFrameRecorder : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    recorder::InitRecorderState(state, *env.settings, QM_TEST_DATA_ROOT);
+    MainFrameTest::SetUp();
+  }
+  recorder::RecorderState state;
+  qm::ScopedOverride<recorder::RecorderState> stateSlot{g_pRecorderState, &state};
+};
+
+TEST_F(MainFrameRecorder, TheCaptureCommandsSetTheCaptureModeAndStopEndsARecording) {
+  ASSERT_NE(frame->Recorder(), nullptr);
+  env.settings->m_camWidth = 480;
+  env.settings->m_camHeight = 272;
+  state.captureMode = recorder::CaptureMode::Region;
+  ::SendMessage(hwnd, WM_COMMAND, CMainFrame::kCmdCaptureFixed, 0);
+  EXPECT_EQ(state.captureMode, recorder::CaptureMode::FixedSize);
+  EXPECT_EQ(state.fixedWidth, 480);
+  EXPECT_EQ(state.fixedHeight, 272);
+  ::SendMessage(hwnd, WM_COMMAND, CMainFrame::kCmdCaptureFullScreen, 0);
+  EXPECT_EQ(state.captureMode, recorder::CaptureMode::WholeScreen);
+  state.recording = true;
+  state.interruptCode = 5;
+  ::SendMessage(hwnd, WM_COMMAND, CMainFrame::kCmdStopRecord, 0);
+  EXPECT_FALSE(state.recording);
+  EXPECT_EQ(state.interruptCode, 0);
+}
+
+TEST_F(MainFrameTest, TheTeachingPackageUnpacksBelowTheUserDataFolder) {
+  frame->RunTeachingProgram();
+  const std::string folder = frame->TeachingFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_TRUE(qm::teaching::IsStrictlyBelow(folder, qm::teaching::TeachingTmpRoot(GetUserDataDir())) ||
+              folder.rfind(qm::teaching::TeachingTmpRoot(GetUserDataDir()), 0) == 0)
+      << folder;
+  EXPECT_EQ(frame->TeachTree()->Folders().teachingFolder, folder);
 }
 
 TEST_F(MainFrameTest, LibraryClicksPickNothingInTheExplodedView) {
