@@ -155,6 +155,8 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   CTeachHtmlView* TeachHtml() const { return m_teachHtml; }
   recorder::CVscapWnd* Recorder() const { return m_recorder.get(); }
   CPopUpTreeCtrl* ModelChooser() const { return m_chooser.get(); }
+  // The explode-offset window; null before the first Ctrl+E.
+  CExplosiveSettingDlg* ExplodeSettings() const { return m_explodeDlg.get(); }
   CToolTipCtrl& ToolTip() { return m_toolTip; }
   const std::string& TeachingFolder() const { return m_teachingFolder; }
 

@@ -5,6 +5,7 @@
 // in the build's screenshots folder.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -33,6 +34,8 @@
 #include "teaching/TeachTreeView.h"
 #include "teaching/TeachingPackage.h"
 #include "tests/platform/WinTestUtil.h"
+#include "views/AssemblyView.h"
+#include "views/ExplosiveSettingDlg.h"
 #include "views/QMAssemblyView.h"
 #include "views/ThreeDWnd.h"
 
@@ -572,6 +575,68 @@ TEST_F(MainFrameTest, TheTeachingPackageUnpacksBelowTheUserDataFolder) {
               folder.rfind(qm::teaching::TeachingTmpRoot(GetUserDataDir()), 0) == 0)
       << folder;
   EXPECT_EQ(frame->TeachTree()->Folders().teachingFolder, folder);
+}
+
+TEST_F(MainFrameTest, CtrlEInTheViewOpensTheOffsetWindowAndTheExplodedViewEveryTime) {
+  frame->SwitchToPracticeMode();
+  ASSERT_TRUE(frame->MainView()->HandleShortcut('E', false));
+  EXPECT_EQ(frame->Mode(), CMainFrame::kModeExploded);
+  EXPECT_TRUE(Control("explode_btn")->get_visible());
+  std::vector<WPARAM> posted = {0};
+  EXPECT_EQ(PostedExplodeMessages(), posted);
+  ASSERT_NE(frame->ExplodeSettings(), nullptr);
+  const CExplosiveSettingDlg* offsets = frame->ExplodeSettings();
+  EXPECT_TRUE(offsets->IsWindowVisible());
+  frame->SwitchToPracticeMode();
+  PostedExplodeMessages();
+  // Again while the window is open: shown again, exploded view again.
+  ASSERT_TRUE(frame->MainView()->HandleShortcut('E', false));
+  EXPECT_EQ(frame->Mode(), CMainFrame::kModeExploded);
+  EXPECT_EQ(frame->ExplodeSettings(), offsets);
+  EXPECT_TRUE(offsets->IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, TheWheelOverTheMainViewGivesItTheFocus) {
+  frame->EnterPracticeMode();
+  frame->MoveWindow(0, 0, 1280, 800);
+  frame->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(WaitExposed(hwnd));
+  HWND view = frame->MainView()->GetSafeHwnd();
+  RECT r;
+  ::GetWindowRect(view, &r);
+  struct Row {
+    POINT at;
+    bool over;
+  };
+  const Row rows[] = {{{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, true}, {{r.left - 40, r.top + 10}, false}};
+  for (const Row& row : rows) {
+    QCursor::setPos(row.at.x, row.at.y);
+    ASSERT_TRUE(PumpUntil([&] {
+      POINT p;
+      ::GetCursorPos(&p);
+      return p.x == row.at.x && p.y == row.at.y;
+    }));
+    frame->MessageList()->SetFocus();
+    MSG msg{};
+    msg.hwnd = frame->MessageList()->GetSafeHwnd();
+    msg.message = WM_MOUSEWHEEL;
+    msg.wParam = MAKEWPARAM(0, 120);
+    msg.lParam = MAKELPARAM(row.at.x, row.at.y);
+    EXPECT_FALSE(frame->PreTranslateMessage(&msg));
+    EXPECT_EQ(g_mouseInMainView, row.over);
+    EXPECT_EQ(::GetFocus() == view, row.over);
+  }
+}
+
+TEST_F(MainFrameTest, TheToolTabsTakeTheCatalogueCaptionKeys) {
+  ASSERT_TRUE(env.doc->LoadAssemblyModel());
+  frame->RefreshForModel();
+  for (int tab = 1; tab <= 3; ++tab) {
+    const std::string name = "maintab" + std::to_string(tab);
+    EXPECT_EQ(std::string(Control(name.c_str())->get_text()),
+              LangText().GetValue("TOOLBAR", "TOOLBAR" + std::to_string(tab - 1)))
+        << name;
+  }
 }
 
 TEST_F(MainFrameTest, LibraryClicksPickNothingInTheExplodedView) {
