@@ -102,7 +102,7 @@ TEST_F(Combo, LosingTheFocusCommitsTheTextCutTo255CharactersWithoutAnEvent) {
   for (int i = 0; i < 10; ++i) typed += "ü";
   SetWindowText(edit, typed.c_str());
   HostHeard().clear();
-  SetFocus(m_host);
+  Click(180, 100);  // elsewhere in the window: the host takes the focus
   EXPECT_FALSE(IsWindow(edit));
   EXPECT_EQ(combo->GetEditWindow(), nullptr);
   std::string expected(250, 'a');
