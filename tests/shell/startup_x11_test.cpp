@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "TempDir.h"
+#include "XPointer.h"
 #include "app_fixtures.h"
 #include "platform/IniFile.h"
 #include "startup_xwindows.h"
@@ -165,6 +166,54 @@ TEST(Startup, ShowsTheLoginWindowAndASecondStartEndsAtOnce) {
   EXPECT_TRUE(fs::exists(installation.prefix / "bin/config.ini"));
 }
 
+// Follows a start from the login window to the main frame: the splash
+// shows the parts loading (its best picture is kept), then the main frame
+// comes up; closing it ends the program. The login window is the window
+// given, or the first one shown.
+class RoadToTheMainFrame {
+ public:
+  RoadToTheMainFrame(QProcess& program, unsigned long login = 0)
+      : m_program(program), m_pid(static_cast<int>(program.processId())), m_login(login) {}
+
+  // Waits for the main frame; false when the program ended first.
+  bool Follow(const std::string& pictureName) {
+    QImage splash;
+    const bool reached = WaitUntil([&] {
+      for (const qmtest::ShownWindow& window : qmtest::ShownWindowsOf(m_pid)) {
+        if (!m_login) m_login = window.id;
+        if (window.title == "Quillmar Assembly" && window.width >= 800) {
+          m_frame = window;
+        } else if (window.id != m_login) {
+          m_splashSeen = true;
+          QImage shot = Grab(window);
+          if (splash.isNull() || Drawn(shot)) splash = shot;
+        }
+      }
+      return m_frame || m_program.state() == QProcess::NotRunning;
+    });
+    if (!splash.isNull()) Keep(splash, pictureName + "_splash.png");
+    if (!reached || !m_frame || m_program.state() != QProcess::Running) return false;
+    Screenshot(*m_frame, pictureName + "_mainframe.png");
+    return true;
+  }
+  bool SplashSeen() const { return m_splashSeen; }
+
+  // Closes the main frame as the window manager's close button does; the
+  // program's exit code, -1 when it does not end.
+  int Close() {
+    if (!m_frame || !qmtest::AskToClose(m_frame->id)) return -1;
+    if (!WaitUntil([&] { return m_program.state() == QProcess::NotRunning; })) return -1;
+    return m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
+  }
+
+ private:
+  QProcess& m_program;
+  int m_pid;
+  unsigned long m_login;
+  std::optional<qmtest::ShownWindow> m_frame;
+  bool m_splashSeen = false;
+};
+
 TEST(Startup, ALessonFileOpensItsModelBehindTheSplashInTheMainFrame) {
   qmtest::StartWindowLayer();
   Installation installation;
@@ -172,42 +221,49 @@ TEST(Startup, ALessonFileOpensItsModelBehindTheSplashInTheMainFrame) {
   QProcess program;
   installation.Start(program, {lesson});
   ASSERT_TRUE(program.waitForStarted());
-  const int pid = static_cast<int>(program.processId());
 
-  // The login window closes by itself; the splash shows the parts loading,
-  // then the main frame comes up with the model.
-  std::optional<qmtest::ShownWindow> frame;
-  unsigned long login = 0;
-  bool splashSeen = false;
-  QImage splash;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (const qmtest::ShownWindow& window : qmtest::ShownWindowsOf(pid)) {
-      if (!login) login = window.id;  // the first window shown
-      if (window.title == "Quillmar Assembly" && window.width >= 800) {
-        frame = window;
-      } else if (window.id != login) {
-        // The splash is up while the parts load: its best picture is kept.
-        splashSeen = true;
-        QImage shot = Grab(window);
-        if (splash.isNull() || Drawn(shot)) splash = shot;
-      }
-    }
-    return frame || program.state() == QProcess::NotRunning;
-  }));
-  if (!splash.isNull()) Keep(splash, "startup_splash.png");
-  ASSERT_EQ(program.state(), QProcess::Running) << "qmasm ended with " << program.exitCode();
-  EXPECT_TRUE(splashSeen);
-  ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->title, "Quillmar Assembly");
-  Screenshot(*frame, "startup_mainframe.png");
-
-  ASSERT_TRUE(qmtest::AskToClose(frame->id));
-  ASSERT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }));
-  EXPECT_EQ(program.exitCode(), 0);
+  // The login window closes by itself.
+  RoadToTheMainFrame road(program);
+  ASSERT_TRUE(road.Follow("startup_lesson")) << "qmasm ended with " << program.exitCode();
+  EXPECT_TRUE(road.SplashSeen());
+  EXPECT_EQ(road.Close(), 0);
   CIniFile config(installation.prefix / "bin/config.ini");
   ASSERT_TRUE(config.ReadFile());
   // A lesson file opens in the first language.
   EXPECT_EQ(config.GetValue("GENERAL", "LANG"), "0");
+}
+
+TEST(Startup, StandAloneInEnglishWithTheGearPumpReachesTheMainFrame) {
+  qmtest::StartWindowLayer();
+  Installation installation;
+  // The user chose English and the gear pump at the last start.
+  installation.dataHome.Write("QMASM/user.ini", "[SETTINGS]\nLANGUAGE=1\nMODEL=gearpump\n");
+  QProcess program;
+  installation.Start(program);
+  ASSERT_TRUE(program.waitForStarted());
+  const int pid = static_cast<int>(program.processId());
+  std::vector<qmtest::ShownWindow> shown;
+  ASSERT_TRUE(WaitUntil([&] {
+    shown = qmtest::ShownWindowsOf(pid);
+    return !shown.empty() && shown[0].title == "Quillmar Assembly";
+  }));
+  const qmtest::ShownWindow login = shown[0];
+  Screenshot(login, "startup_login_english.png");
+
+  // Start, in the login window's lower right corner.
+  ASSERT_TRUE(qmtest::ClickOnScreen(login.x + login.width - 64, login.y + login.height - 31));
+  RoadToTheMainFrame road(program, login.id);
+  ASSERT_TRUE(road.Follow("startup_standalone")) << "qmasm ended with " << program.exitCode();
+  EXPECT_TRUE(road.SplashSeen());
+  EXPECT_EQ(road.Close(), 0);
+
+  CIniFile config(installation.prefix / "bin/config.ini");
+  ASSERT_TRUE(config.ReadFile());
+  EXPECT_EQ(config.GetValue("GENERAL", "LANG"), "1");
+  CIniFile user(installation.dataHome / "QMASM/user.ini");
+  ASSERT_TRUE(user.ReadFile());
+  EXPECT_EQ(user.GetValue("SETTINGS", "MODEL"), "gearpump");
+  EXPECT_EQ(user.GetValue("SETTINGS", "VERSIONMODE"), "0");
 }
 
 }  // namespace
