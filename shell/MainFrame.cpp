@@ -148,6 +148,8 @@ bool CMainFrame::CreateChildren() {
   m_msgList->SetExtendedStyle(m_msgList->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   PlaceInSlot(m_msgList->GetSafeHwnd(), "center_panel_listctrl");
 
+  // The frame starts in the teaching mode.
+  if (auto* teach = dynamic_cast<duCheckBox*>(Control("teach_btn"))) teach->put_checked(TRUE);
   if (auto* box = dynamic_cast<duCheckBox*>(Control("teach_page_plitter_checkbox"))) {
     box->put_checked(TRUE);
     OnTeachPageSplitterCheck(box, 0, 0);

@@ -80,7 +80,8 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   static constexpr UINT kIdMessageList = 2;
   static constexpr UINT kId3DView = 142;
   static constexpr UINT kIdPreview = 148;
-  // Posted when the frame is shown: the 3-D views take up their final size.
+  // Posted when the frame is shown and after a mode switch: the 3-D views
+  // shown take up their final size.
   static constexpr UINT kMsgRefreshViews = WM_USER + 11;
   // The message the explode-offset window sends the main view (static explosion).
   static constexpr UINT kMsgStaticExplosion = 4305;
@@ -244,6 +245,7 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   bool Create3DViews();
   // Puts a child window into a skin slot; a missing slot is skipped.
   void PlaceInSlot(HWND child, const char* slot);
+  void KeepModeButtonChecked(duPlugin* source, int mode);
   void OpenModelChooser(duPlugin* box);
   void HideModelChooser();
   void HandleLibraryHover(duPlugin* control, int event);

@@ -77,6 +77,7 @@ void CMainFrame::SwitchToTeachingMode() {
   ApplyColumn(window, kTeachingColumn);
   m_mode = kModeTeaching;
   Invalidate();
+  PostMessage(kMsgRefreshViews);
   SetCaptionText(ModelTitle() + "-" + LangText().GetValue("CMainFrm", "TEACHINGTIP"));
 }
 
@@ -92,6 +93,7 @@ void CMainFrame::SwitchToPracticeMode() {
   if (m_mode == kModeExploded) PostMessage(kMsgExplodedView, 1, 0);
   m_mode = kModePractice;
   Invalidate();
+  PostMessage(kMsgRefreshViews);
   SetCaptionText(ViewTitle());
 }
 
@@ -130,12 +132,34 @@ void CMainFrame::SwitchToExplodeMode() {
     center->Resize(nullptr);
   }
   Invalidate();
+  PostMessage(kMsgRefreshViews);
   if (m_mainView) PostMessage(kMsgExplodedView, 0, 0);
 }
 
-void CMainFrame::OnTeachButton(duPlugin*, std::intptr_t, std::intptr_t) { SwitchToTeachingMode(); }
-void CMainFrame::OnPracticeButton(duPlugin*, std::intptr_t, std::intptr_t) { SwitchToPracticeMode(); }
-void CMainFrame::OnExplodeButton(duPlugin*, std::intptr_t, std::intptr_t) { SwitchToExplodeMode(); }
+// A click on the button of the mode shown changes nothing; the button,
+// which the click unchecked, shows that mode checked again.
+void CMainFrame::KeepModeButtonChecked(duPlugin* source, int mode) {
+  if (m_mode != mode) return;
+  if (auto* box = dynamic_cast<duCheckBox*>(source)) {
+    box->put_checked(TRUE);
+    box->Redraw();
+  }
+}
+
+void CMainFrame::OnTeachButton(duPlugin* source, std::intptr_t, std::intptr_t) {
+  KeepModeButtonChecked(source, kModeTeaching);
+  SwitchToTeachingMode();
+}
+
+void CMainFrame::OnPracticeButton(duPlugin* source, std::intptr_t, std::intptr_t) {
+  KeepModeButtonChecked(source, kModePractice);
+  SwitchToPracticeMode();
+}
+
+void CMainFrame::OnExplodeButton(duPlugin* source, std::intptr_t, std::intptr_t) {
+  KeepModeButtonChecked(source, kModeExploded);
+  SwitchToExplodeMode();
+}
 
 namespace {
 

@@ -210,6 +210,7 @@ TEST_F(MainFrameTest, CreationAttachesTheLayoutAndPutsEveryChildIntoItsSlot) {
   EXPECT_EQ(std::string(Control("listctrl_btn_warnmsg")->get_text()),
             LangText().GetValueNoMark("CMessageBar", "BUTTON_WARNING"));
   EXPECT_EQ(frame->Mode(), CMainFrame::kModeTeaching);
+  EXPECT_TRUE(Checked("teach_btn"));
   // The frame is the core's frame and library bar and publishes its view.
   EXPECT_EQ(g_pAssemblyFrame, frame);
   EXPECT_EQ(g_pLibraryBar, frame);
@@ -262,10 +263,13 @@ TEST_F(MainFrameTest, EachModeShowsItsColumnFromEveryStartModeAndASecondClickCha
       if (target == 2) posted = {0};
       EXPECT_EQ(PostedExplodeMessages(), posted);
       const std::string caption = frame->SkinWindow()->get_text();
-      // The second click on the same button is no operation.
+      // The second click on the same button is no operation; the button
+      // (which the click unchecked) shows the mode checked again.
       frame->SetCaptionText("unchanged");
+      SetChecked(button, false);
       Notify(button, 1);
       EXPECT_EQ(std::string(frame->SkinWindow()->get_text()), "unchanged");
+      EXPECT_TRUE(Checked(button));
       EXPECT_TRUE(PostedExplodeMessages().empty());
       if (target == 0) EXPECT_NE(caption.find("-"), std::string::npos);
     }
