@@ -121,6 +121,19 @@ void Screenshot(const qmtest::ShownWindow& window, const std::string& name) {
   Keep(shot, name);
 }
 
+// Waits for the process to show the login window (titled as the program)
+// and gives every window it shows then; empty when it ended first.
+std::vector<qmtest::ShownWindow> WaitForLogin(QProcess& program) {
+  const int pid = static_cast<int>(program.processId());
+  std::vector<qmtest::ShownWindow> shown;
+  WaitUntil([&] {
+    shown = qmtest::ShownWindowsOf(pid);
+    return (!shown.empty() && shown[0].title == "Quillmar Assembly") || program.state() == QProcess::NotRunning;
+  });
+  if (program.state() != QProcess::Running) shown.clear();
+  return shown;
+}
+
 TEST(Startup, ShowsTheLoginWindowAndASecondStartEndsAtOnce) {
   qmtest::StartWindowLayer();
   Installation installation;
@@ -129,13 +142,9 @@ TEST(Startup, ShowsTheLoginWindowAndASecondStartEndsAtOnce) {
   ASSERT_TRUE(first.waitForStarted());
   const int pid = static_cast<int>(first.processId());
 
-  std::vector<qmtest::ShownWindow> shown;
-  ASSERT_TRUE(WaitUntil([&] {
-    shown = qmtest::ShownWindowsOf(pid);
-    return (!shown.empty() && shown[0].title == "Quillmar Assembly") || first.state() == QProcess::NotRunning;
-  }));
-  ASSERT_EQ(first.state(), QProcess::Running) << "qmasm ended with " << first.exitCode();
-  ASSERT_EQ(shown.size(), 1u);  // the login window; the main frame stays hidden
+  const std::vector<qmtest::ShownWindow> shown = WaitForLogin(first);
+  ASSERT_EQ(shown.size(), 1u) << "qmasm ended with "
+                              << first.exitCode();  // the login window; the main frame stays hidden
   EXPECT_GT(shown[0].width, 200);
   EXPECT_GT(shown[0].height, 150);
   EXPECT_EQ(shown[0].title, "Quillmar Assembly");
@@ -241,12 +250,8 @@ TEST(Startup, StandAloneInEnglishWithTheGearPumpReachesTheMainFrame) {
   QProcess program;
   installation.Start(program);
   ASSERT_TRUE(program.waitForStarted());
-  const int pid = static_cast<int>(program.processId());
-  std::vector<qmtest::ShownWindow> shown;
-  ASSERT_TRUE(WaitUntil([&] {
-    shown = qmtest::ShownWindowsOf(pid);
-    return !shown.empty() && shown[0].title == "Quillmar Assembly";
-  }));
+  const std::vector<qmtest::ShownWindow> shown = WaitForLogin(program);
+  ASSERT_FALSE(shown.empty()) << "qmasm ended with " << program.exitCode();
   const qmtest::ShownWindow login = shown[0];
   Screenshot(login, "startup_login_english.png");
 
