@@ -3,9 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/AssemblyFrame.h"
 #include "core/GlobalInfor.h"
-#include "core/LibraryCatalogue.h"
 #include "platform/Format.h"
 #include "platform/Paths.h"
 #include "platform/Utility.h"
@@ -33,8 +31,9 @@ std::string CQuillmarApp::SkinArchivePath(const std::string& dataRoot, const std
     const std::string inRoot = qm::JoinPath(dataRoot, "bin/gui.dll");
     if (qm::PathExists(inRoot)) return inRoot;
   }
+  // "bin/gui.dll" in the parent of the program folder.
   const std::string::size_type cut = programFolder.find_last_of('/');
-  if (cut == std::string::npos || cut == 0) return {};
+  if (cut == std::string::npos) return {};
   return programFolder.substr(0, cut + 1) + "bin/gui.dll";
 }
 
@@ -77,11 +76,9 @@ BOOL CQuillmarApp::FinishStartup() {
   if (g_pGlobalInfor && g_pGlobalInfor->m_oem) SetAppName(g_pGlobalInfor->m_title);
   auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
   if (!frame) return FALSE;
-  // The frame sets these back when it goes.
+  // The frame has published itself as the core's frame and library bar and
+  // its main 3-D view; it sets every pointer back when it goes.
   g_pMainFrame = frame;
-  g_pAssemblyFrame = frame;
-  g_pLibraryBar = frame;
-  g_pMainGLView = frame->MainView();
   return TRUE;
 }
 

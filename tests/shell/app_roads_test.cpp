@@ -219,4 +219,47 @@ TEST(AppFileOpen, RefitsTheViewWhetherOrNotTheFileReads) {
   EXPECT_TRUE(rig.boxes.empty());
 }
 
+TEST(AppSkinArchive, TheDataRootsArchiveElseTheOneBesideTheProgramFolder) {
+  qmtest::TempDir root;
+  const std::string withArchive = root.Write("common/bin/gui.dll", "");
+  struct Case {
+    std::string dataRoot, programFolder, archive;
+  } cases[] = {
+      {root / "common", "/opt/qm/bin", withArchive},
+      {root.path(), "/opt/qm/bin", "/opt/qm/bin/gui.dll"},
+      {"", "/opt/qm/bin", "/opt/qm/bin/gui.dll"},
+      {"", "/bin", "/bin/gui.dll"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CQuillmarApp::SkinArchivePath(c.dataRoot, c.programFolder), c.archive)
+        << c.dataRoot << " | " << c.programFolder;
+}
+
+TEST(AppStartup, ASkinArchiveThatDoesNotOpenEndsTheStartWithItsPath) {
+  qmtest::StartWindowLayer();
+  qmtest::TempDir prefix, user;
+  qmtest::ScopedEnv xdg("XDG_DATA_HOME", user.path());
+  CGlobalInfor settings(prefix / "bin");
+  qm::ScopedOverride<CGlobalInfor> settingsSlot(g_pGlobalInfor, &settings);
+  CIniFile langText, modelText;
+  qm::ScopedOverride<CIniFile> langSlot(g_pLangText, &langText), modelSlot(g_pModelText, &modelText);
+  std::vector<std::string> boxes;
+  g_boxes = &boxes;
+  qm::win::SetMessageBoxHandler(RecordBox);
+  {
+    CQuillmarApp app(prefix / "bin", false);
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    app.ExitInstance();
+  }
+  qm::win::SetMessageBoxHandler(nullptr);
+  g_boxes = nullptr;
+  // After the skin engine's own report of the archive.
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), "Fail to load [" + prefix.path() + "/bin/gui.dll]\n");
+  // Nothing was registered either.
+  EXPECT_FALSE(qm::PathExists(user / "applications/qmasm.desktop"));
+}
+
 }  // namespace
