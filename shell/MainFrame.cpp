@@ -282,6 +282,7 @@ void CMainFrame::UpdateMessageBarTexts() {
 
 void CMainFrame::RefreshForModel() {
   m_libraryBar->ZeroElementCounts();
+  GetLibraryPick().displayText.clear();
   m_libraryBar->ClearLibraryListSelection();
   m_libraryBar->ReloadLibraryBar();
   if (m_partList) m_partList->FillPartList();
