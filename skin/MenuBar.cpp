@@ -174,9 +174,12 @@ bool duMenuBar::TrackHot() {
   return self.get() != nullptr;
 }
 
-void duMenuBar::OnMouseLDown(POINT) {
-  if (m_hot < 0 || m_hot >= static_cast<int>(m_items.size())) return;
-  SetHot(m_hot, kPress);
+void duMenuBar::OnMouseLDown(POINT pt) {
+  // The item under the press: after a popup closes the pointer may not
+  // have moved, so no move has made it hot again.
+  const int hit = HitTest(pt);
+  if (hit < 0) return;
+  SetHot(hit, kPress);
   duPluginRef self(this);
   do {
     m_switch = false;

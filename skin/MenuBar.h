@@ -35,6 +35,8 @@ class duMenuBar : public duPlugin {
   void OnMouseMove(POINT pt) override;
   void OnMouseLeave(POINT pt) override;
   void OnMouseLDown(POINT pt) override;
+  // A second press soon after the first opens the popup as well.
+  void OnMouseDbClick(POINT pt) override { OnMouseLDown(pt); }
 
   // Rebuilds the items from the menu and the bar's width; a handle that is
   // not a menu leaves the bar empty.

@@ -3,10 +3,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace skintest {
 
-XWindows::XWindows() : display_(XOpenDisplay(nullptr)) {}
+// Windows of the other program come and go (a popup menu closes) between
+// finding them and asking about them: errors for them are ignored.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+XWindows::XWindows() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreErrors); }
 
 XWindows::~XWindows() {
   if (display_) XCloseDisplay(display_);
@@ -71,6 +76,21 @@ XGeometry XWindows::Geometry(unsigned long window) const {
   g.height = a.height;
   g.viewable = a.map_state == IsViewable;
   return g;
+}
+
+bool XWindows::MovePointer(int x, int y) const {
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!display_ || !XTestQueryExtension(display_, &event, &error, &major, &minor)) return false;
+  Window root = 0, child = 0;
+  int fromX = x, fromY = y, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &fromX, &fromY, &wx, &wy, &mask);
+  const int steps = 8;
+  for (int i = 1; i <= steps; ++i)
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), fromX + (x - fromX) * i / steps,
+                         fromY + (y - fromY) * i / steps, CurrentTime);
+  XFlush(display_);
+  return true;
 }
 
 bool XWindows::AskedToBeIconic(unsigned long window) const {

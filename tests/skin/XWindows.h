@@ -33,6 +33,9 @@ class XWindows {
   XGeometry Geometry(unsigned long window) const;
   // The window's pixel at the point, as the server keeps it.
   unsigned long Pixel(unsigned long window, int x, int y) const;
+  // Moves the pointer to the screen point with real input (XTEST), in a
+  // few steps from where it is, as a hand would; false without XTEST.
+  bool MovePointer(int x, int y) const;
   // Whether the window's hints ask the window manager to show it as an
   // icon.
   bool AskedToBeIconic(unsigned long window) const;

@@ -264,4 +264,22 @@ TEST_F(MenuBar, PuttingAnotherMenuDestroysTheOldOneButTheSameMenuStays) {
   EXPECT_FALSE(IsMenu(third));
 }
 
+TEST_F(MenuBar, APressOrADoubleClickOpensThePopupUnderItWithoutAMove) {
+  duMenuBar* bar = OpenBar();
+  ASSERT_NE(bar, nullptr);
+  RecordPopups();
+  const RECT r = bar->GetItemRect(1);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  // The first popup closes under a still pointer: no move makes the item
+  // hot again before the next press.
+  Mouse(WM_MOUSEMOVE, x, y);
+  for (UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}) {
+    WhenPopupOpen("Cut", [](QMenu* q) { q->close(); });
+    Mouse(press, x, y, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, x, y);
+  }
+  EXPECT_EQ(m_firstText, (std::vector<std::string>{"Cut", "Cut", "Cut"}));
+  EXPECT_TRUE(HostCommands().empty());
+}
+
 }  // namespace

@@ -207,6 +207,26 @@ TEST(SkinViewerOnScreen, ShowsMenusFieldsAndANativeWindowAndTheBarsCommandsReach
   ASSERT_TRUE(qmtest::ClickOnScreen(p.x + 30, p.y + 14));
   const bool chosen = WaitUntil([&] { return viewer.Output().find("command 40001") != std::string::npos; });
   EXPECT_TRUE(chosen) << viewer.Output();
+
+  // With a popup open, moving onto the next item of the bar switches to
+  // that item's popup; its first command is the Edit menu's.
+  ASSERT_TRUE(qmtest::ClickOnScreen(g.x + 32, g.y + 52));
+  ASSERT_TRUE(WaitUntil([&] {
+    for (unsigned long w : screen.TopLevels(viewer.Pid())) {
+      const skintest::XGeometry pg = screen.Geometry(w);
+      if (w != window && pg.viewable && pg.x < g.x + 20) return true;
+    }
+    return false;
+  })) << "no popup under the first item: " << viewer.Output();
+  ASSERT_TRUE(screen.MovePointer(g.x + 75, g.y + 52));
+  skintest::XGeometry switched;
+  EXPECT_TRUE(WaitUntil([&] {
+    for (unsigned long w : screen.TopLevels(viewer.Pid()))
+      if (w != window && (switched = screen.Geometry(w)).viewable && switched.x > g.x + 40) return true;
+    return false;
+  })) << "the popup did not move to the second item";
+  ASSERT_TRUE(qmtest::ClickOnScreen(switched.x + 30, switched.y + 14));
+  EXPECT_TRUE(WaitUntil([&] { return viewer.Output().find("command 40004") != std::string::npos; })) << viewer.Output();
 }
 
 }  // namespace
