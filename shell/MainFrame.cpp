@@ -9,6 +9,7 @@
 #include "core/GlobalInfor.h"
 #include "core/LanguageTexts.h"
 #include "platform/Utility.h"
+#include "platform/ui/App.h"
 #include "shell/App.h"
 #include "shell/CopyRightDlg.h"
 #include "shell/EditModelDlg.h"
@@ -163,9 +164,7 @@ bool CMainFrame::Create3DViews() {
   if (!m_mainView->Create(m_hWnd, empty, g_pAssemblyDoc)) return false;
   PlaceInSlot(m_mainView->GetSafeHwnd(), "center_panel_preview");
   m_mainView->SetQuestionHandler([this](const std::string& text) { return ShowSkinMessageBox(text) == IDOK; });
-  m_mainView->SetFrameShortcutHandler([this](char key) {
-    if (key == 'E') ShowExplodeSettings();
-  });
+  m_mainView->SetFrameShortcutHandler([this](char key) { OnViewShortcut(key); });
   m_dragCursor.Install([this](HCURSOR cursor) {
     if (m_mainView) m_mainView->SetDragCursor(cursor);
   });
@@ -404,6 +403,14 @@ void CMainFrame::ShowExplodeSettings() {
   if (duPlugin* button = Control("explode_btn")) button->put_visible(TRUE);
   SwitchToExplodeMode();
   if (m_mainView) ::PostMessage(m_mainView->GetSafeHwnd(), kMsgStaticExplosion, 0, 0);
+}
+
+void CMainFrame::OnViewShortcut(char key) {
+  if (key == 'E')
+    ShowExplodeSettings();
+  else if (key == 'O' || key == 'S')
+    // Posted: the file dialog runs once the view's key handling is over.
+    PostMessage(WM_COMMAND, key == 'O' ? ID_FILE_OPEN : ID_FILE_SAVE);
 }
 
 int CMainFrame::ShowSkinMessageBox(const std::string& text) {

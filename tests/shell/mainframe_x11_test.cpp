@@ -17,6 +17,7 @@
 #include "core/KvtModel.h"
 #include "core/LibraryCatalogue.h"
 #include "platform/SharedIds.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Menu.h"
 #include "recorder/RecorderState.h"
 #include "shell/ListTreeCtrl.h"
@@ -598,6 +599,17 @@ TEST_F(MainFrameTest, CtrlEInTheViewOpensTheOffsetWindowAndTheExplodedViewEveryT
   EXPECT_EQ(frame->Mode(), CMainFrame::kModeExploded);
   EXPECT_EQ(frame->ExplodeSettings(), offsets);
   EXPECT_TRUE(offsets->IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, CtrlOAndCtrlSInTheViewBecomeTheFileCommands) {
+  frame->SwitchToPracticeMode();
+  const std::pair<UINT, UINT> rows[] = {{'O', ID_FILE_OPEN}, {'S', ID_FILE_SAVE}};
+  for (const auto& [key, command] : rows) {
+    ASSERT_TRUE(frame->MainView()->HandleShortcut(key, false));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << static_cast<char>(key);
+    EXPECT_EQ(LOWORD(msg.wParam), command);
+  }
 }
 
 TEST_F(MainFrameTest, TheWheelOverTheMainViewGivesItTheFocus) {
