@@ -23,6 +23,8 @@ class duComboBox : public duPlugin {
   void OnMouseIn(POINT pt) override;
   void OnMouseLeave(POINT pt) override;
   void OnMouseLDown(POINT pt) override;
+  // A quick second click (reopening the list) counts as a press.
+  void OnMouseDbClick(POINT pt) override { OnMouseLDown(pt); }
 
   // The rectangle inset by the four borders.
   RECT GetTextArea() const;

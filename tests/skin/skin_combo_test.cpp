@@ -122,4 +122,12 @@ TEST_F(Combo, RemovingAFieldThatEditsLeavesNoWindow) {
   EXPECT_EQ(GetWindow(m_host, GW_CHILD), nullptr);
 }
 
+TEST_F(Combo, AQuickSecondClickOnTheStripAsksForTheListAgain) {
+  ASSERT_NE(OpenCombo(true), nullptr);
+  Click(120, 20);
+  Mouse(WM_LBUTTONDBLCLK, 120, 20, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, 120, 20);
+  EXPECT_EQ(ListRequests(), 2);
+}
+
 }  // namespace
