@@ -200,4 +200,34 @@ TEST_F(PXMenuOnScreen, AClickOnAnItemChoosesIt) {
   EXPECT_EQ(Commands(), std::vector<UINT>{102});
 }
 
+TEST_F(PXMenuOnScreen, TheChildMenuOpensAndClosesOnTheWindowTimers) {
+  auto hover = [this](int item) {
+    const PXMenuItem& it = m_menu.GetItems()[static_cast<size_t>(item)];
+    SendMessage(m_menu.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(20, it.top + it.height / 2));
+  };
+  bool opened = false, closed = false;
+  const UINT chosen = Track({
+      [&] { return IsWindowVisible(m_menu.GetSafeHwnd()) != FALSE; },
+      [&] {
+        hover(4);
+        return true;
+      },
+      // The child's loop runs inside the timer's message: the steps after
+      // this one run in it.
+      [&] { return opened = IsWindowVisible(m_child.GetSafeHwnd()) != FALSE; },
+      [&] {
+        hover(0);
+        return true;
+      },
+      [&] { return closed = !IsWindow(m_child.GetSafeHwnd()); },
+      [&] {
+        Key(m_menu, VK_ESCAPE);
+        return true;
+      },
+  });
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(chosen, 0u);
+}
+
 }  // namespace
