@@ -20,6 +20,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Menu.h"
 #include "recorder/RecorderState.h"
+#include "shell/LibraryBar.h"
 #include "shell/ListTreeCtrl.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgramObjects.h"
@@ -655,11 +656,31 @@ TEST_F(MainFrameTest, TheToolTabsTakeTheCatalogueCaptionKeys) {
   }
 }
 
-TEST_F(MainFrameTest, LibraryClicksPickNothingInTheExplodedView) {
-  frame->SwitchToExplodeMode();
+TEST_F(MainFrameTest, LibraryClicksPickInThePracticeModeAndNothingInTheExplodedView) {
+  ASSERT_TRUE(env.doc->LoadAssemblyModel());
+  frame->RefreshForModel();
+  const std::pair<int, bool> rows[] = {{CMainFrame::kModePractice, true}, {CMainFrame::kModeExploded, false}};
+  for (const auto& [mode, picks] : rows) {
+    Enter(mode);
+    // The right button's release ends every pick.
+    ::SendMessage(hwnd, WM_RBUTTONUP, 0, 0);
+    ASSERT_EQ(frame->MainView()->GetPendingPartName(), "");
+    Notify("ltp_layout_btn_0_0_00", 1);
+    EXPECT_EQ(!frame->MainView()->GetPendingPartName().empty(), picks) << "mode " << mode;
+  }
   ::SendMessage(hwnd, WM_RBUTTONUP, 0, 0);
-  Notify("ltp_layout_btn_0_0_00", 1);
-  EXPECT_EQ(GetLibraryPick().displayText, "");
+}
+
+TEST_F(MainFrameTest, LibraryHoverShowsTheStoredFullNameOnly) {
+  frame->SwitchToPracticeMode();
+  frame->LibraryBar()->SetHoverText("ltp_layout_btn_0_1_00", "A very long library element name");
+  const std::pair<const char*, int> rows[] = {{"ltp_layout_btn_0_1_00", 1}, {"ltp_layout_btn_0_0_00", 0}};
+  for (const auto& [name, tools] : rows) {
+    Notify(name, 0xF03);
+    EXPECT_EQ(frame->ToolTip().GetToolCount(), tools) << name;
+    Notify(name, 0xF04);
+    EXPECT_EQ(frame->ToolTip().GetToolCount(), 0) << name;
+  }
 }
 
 TEST_F(MainFrameTest, TheForumButtonOpensTheEditionsAddress) {
