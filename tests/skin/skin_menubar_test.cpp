@@ -282,4 +282,39 @@ TEST_F(MenuBar, APressOrADoubleClickOpensThePopupUnderItWithoutAMove) {
   EXPECT_TRUE(HostCommands().empty());
 }
 
+TEST_F(MenuBar, ABarRemovedByItsMenuPopupHandlerOpensNothing) {
+  for (bool overflow : {false, true}) {
+    duMenuBar* bar = OpenBar();
+    ASSERT_NE(bar, nullptr);
+    if (overflow) {
+      bar->put_pos_width(4 + Width(bar, kEntries[0]) + Width(bar, ">>"));
+      bar->Resize(nullptr);
+    }
+    int popups = 0;
+    HostAction() = [&](duPlugin*, const Heard& h) {
+      if (h.id != DU_EVENT_MENUPOPUP) return;
+      ++popups;
+      m_window->RemovePlugin("bar");
+    };
+    // A popup that opens all the same is closed and counted.
+    int opened = 0;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        ++opened;
+        popup->close();
+      }
+    });
+    closer.start();
+    ClickItem(bar, 1);
+    closer.stop();
+    EXPECT_EQ(popups, 1) << overflow;
+    EXPECT_EQ(opened, 0) << overflow;
+    EXPECT_EQ(Find("bar"), nullptr) << overflow;
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
