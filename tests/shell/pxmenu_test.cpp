@@ -441,4 +441,30 @@ TEST_F(PXMenuTest, AnEmptyMenuEndsOnAnyKey) {
   EXPECT_EQ(m_menu.GetSafeHwnd(), nullptr);
 }
 
+TEST_F(PXMenuTest, ADeactivationThatNamesNoWindowLooksAtTheActiveOne) {
+  BuildMenus();
+  HWND unrelated = CreateWindowEx(0, "PXMenuTestOwner", "other", WS_POPUP | WS_VISIBLE, 300, 300, 10, 10, nullptr,
+                                  nullptr, nullptr, nullptr);
+  struct Case {
+    HWND active;
+    bool closes;
+  };
+  for (const Case& c : {Case{m_owner, false}, Case{unrelated, true}}) {
+    bool escaped = false;
+    const UINT chosen = Track({
+        [&] { SetActiveWindow(c.active); },
+        [&] { SendMessage(m_menu.GetSafeHwnd(), WM_ACTIVATE, WA_INACTIVE, 0); },
+        [] {},  // the menu looks at the active window before this step
+        [&] {
+          escaped = true;
+          Key(m_menu, VK_ESCAPE);
+        },
+    });
+    Steps().clear();
+    EXPECT_EQ(chosen, 0u);
+    EXPECT_EQ(escaped, !c.closes) << (c.closes ? "another window" : "the owner");
+  }
+  DestroyWindow(unrelated);
+}
+
 }  // namespace
