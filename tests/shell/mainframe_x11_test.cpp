@@ -690,6 +690,41 @@ TEST_F(MainFrameTest, TheForumButtonOpensTheEditionsAddress) {
   EXPECT_EQ(opened[0], "https://example.org/forum");
 }
 
+TEST_F(MainFrameTest, TakingAndReturningLibraryElementsRebuildsTheBar) {
+  ASSERT_TRUE(env.doc->LoadAssemblyModel());
+  frame->RefreshForModel();
+  const std::string id = CatalogueElements(1).at(0)->m_id;
+  const int total = frame->GetLibraryElementCount(id);
+  ASSERT_GT(total, 0) << id;
+  auto label = [&] { return std::string(Control("ltp_layout_btn_0_0_00")->get_text()); };
+  const std::string full = label();
+  for (int k = 0; k < total; ++k) EXPECT_EQ(frame->TakeLibraryElement(id), 1);
+  EXPECT_EQ(frame->GetLibraryElementCount(id), 0);
+  EXPECT_NE(label(), full) << "the bar shows the new count";
+  EXPECT_EQ(frame->TakeLibraryElement(id), 0) << "none left";
+  EXPECT_EQ(frame->ReturnLibraryElement(id), 1);
+  EXPECT_EQ(frame->GetLibraryElementCount(id), 1);
+  for (int k = 1; k < total; ++k) frame->ReturnLibraryElement(id);
+  EXPECT_EQ(label(), full);
+  frame->ExhaustLibrary();
+  EXPECT_EQ(frame->GetLibraryElementCount(id), 0);
+}
+
+TEST_F(MainFrameTest, TheFrameInterfaceTicksThePartListAndSetsTheCaption) {
+  ASSERT_TRUE(env.doc->LoadAssemblyModel());
+  frame->RefreshForModel();
+  CListTreeCtrl& list = *frame->PartList();
+  ASSERT_GT(list.GetItemCount(), 1);
+  const std::string name = list.GetItemText(1, 0);
+  for (int assembled : {1, 0}) {
+    frame->SetPartAssembled(name, assembled);
+    EXPECT_EQ(list.GetItemText(1, CListTreeCtrl::kAssembledColumn),
+              assembled ? list.AssembledYesText() : list.AssembledNoText());
+  }
+  frame->SetCaptionText("Gear pump - step 3");
+  EXPECT_EQ(std::string(frame->SkinWindow()->get_text()), "Gear pump - step 3");
+}
+
 TEST_F(MainFrameTest, TheFrameInterfaceFillsTheMessageList) {
   frame->AppendToLastMessage("ignored", 1);
   EXPECT_TRUE(frame->MessageList()->Messages().empty()) << "nothing to append to";
