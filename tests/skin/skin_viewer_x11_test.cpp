@@ -217,7 +217,8 @@ TEST(SkinViewerOnScreen, ShowsMenusFieldsAndANativeWindowAndTheBarsCommandsReach
       if (w != window && pg.viewable && pg.x < g.x + 20) return true;
     }
     return false;
-  })) << "no popup under the first item: " << viewer.Output();
+  })) << "no popup under the first item: "
+      << viewer.Output();
   ASSERT_TRUE(screen.MovePointer(g.x + 75, g.y + 52));
   skintest::XGeometry switched;
   EXPECT_TRUE(WaitUntil([&] {
