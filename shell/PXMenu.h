@@ -6,6 +6,13 @@
 // modal message loop. The chosen item reaches the owner window as
 // WM_COMMAND with the item's command id.
 //
+// A tracked menu holds the mouse capture and the keyboard focus. It ends
+// without a choice on Escape (in the top-level menu), a click outside every
+// menu of the chain, a system key, or the activation of a window that is
+// neither the owner nor a menu; a deactivation that does not name the new
+// window is judged by the active window once the change is done. A child
+// menu closed on its own (Escape, Left) leaves its parent tracking.
+//
 //   CPXMenu menu, child;
 //   menu.AppendItem("Open", ID_OPEN, 0, 0);
 //   menu.AppendItem("More", 0, 0, 0);
