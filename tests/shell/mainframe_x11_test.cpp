@@ -645,6 +645,30 @@ TEST_F(MainFrameTest, TheWheelOverTheMainViewGivesItTheFocus) {
   }
 }
 
+TEST_F(MainFrameTest, ADoubleClickMaximisesOnlyInTheCaptionBand) {
+  frame->MoveWindow(0, 0, 1280, 800);
+  frame->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(WaitExposed(hwnd));
+  RECT r;
+  frame->GetWindowRect(&r);
+  struct Row {
+    int y;  // below the frame's top
+    bool maximised;
+  };
+  const Row rows[] = {{400, false}, {16, true}, {16, false}};
+  for (const Row& row : rows) {
+    const POINT at{r.left + 600, r.top + row.y};
+    QCursor::setPos(at.x, at.y);
+    ASSERT_TRUE(PumpUntil([&] {
+      POINT p;
+      ::GetCursorPos(&p);
+      return p.x == at.x && p.y == at.y;
+    }));
+    Notify("status_bar", 0xF10);
+    EXPECT_EQ(Checked("sysMax"), row.maximised) << row.y;
+  }
+}
+
 TEST_F(MainFrameTest, TheToolTabsTakeTheCatalogueCaptionKeys) {
   ASSERT_TRUE(env.doc->LoadAssemblyModel());
   frame->RefreshForModel();
