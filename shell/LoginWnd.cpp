@@ -138,7 +138,17 @@ CLoginHost& CLoginWnd::Host() {
 }
 
 BOOL CLoginWnd::CreateLoginWindow() {
-  return CreateEx(0, kWindowClass, "", WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 0, 0), nullptr, 0);
+  if (!CreateEx(0, kWindowClass, "", WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 0, 0), nullptr, 0)) return FALSE;
+  TakeActivation();
+  return TRUE;
+}
+
+void CLoginWnd::TakeActivation() {
+  // The chooser's popup windows are made after this window; the drop-down
+  // lists open only while this window is the active one.
+  if (!m_hWnd || !IsWindowVisible()) return;
+  SetForegroundWindow(m_hWnd);
+  SetActiveWindow(m_hWnd);
 }
 
 BOOL CLoginWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -194,7 +204,8 @@ int CLoginWnd::OnCreate(CREATESTRUCT*) {
   duWindowManager* skin = Skin();
   if (!skin || !skin->duAttach(m_hWnd, kLayout) || !SkinWindow()) return -1;
   qm::shell::UserSettings settings;
-  if (settings.Read()) g_langIndex = settings.Language();
+  // A file that names no language leaves the current one.
+  if (settings.Read() && settings.HasLanguage()) g_langIndex = settings.Language();
   LoadLanguageList();
   SetTexts();
   SkinWindow()->put_visible(TRUE);
@@ -234,6 +245,7 @@ void CLoginWnd::SetTexts() {
     if (Control(t.control)) SetControlText(t.control, LangText().GetValueNoMark(t.section, t.key));
   window->Redraw();
   BuildModelChooser();
+  TakeActivation();
 }
 
 void CLoginWnd::BuildModelChooser() {

@@ -131,6 +131,8 @@ class CLoginWnd : public CWnd {
   void SaveLoginSettings();
   void ShowRememberedEntry(int index, const qm::shell::UserSettings& settings);
   void Confirm();
+  // Makes this window the active one again (when it is shown).
+  void TakeActivation();
   // The remembered entry the window shows: the last one shown while the
   // user box still names it, else the first the user box names.
   int EntryShown(const qm::shell::UserSettings& settings) const;

@@ -48,6 +48,7 @@ bool UserSettings::Write() {
 }
 
 int UserSettings::Language() const { return std::clamp(m_ini.GetValueI(kSection, "LANGUAGE"), 0, 1); }
+bool UserSettings::HasLanguage() const { return m_ini.HasValue(kSection, "LANGUAGE"); }
 void UserSettings::SetLanguage(int index) { m_ini.SetValueI(kSection, "LANGUAGE", index); }
 
 int UserSettings::VersionMode() const { return m_ini.GetValueI(kSection, "VERSIONMODE") == 1 ? 1 : 0; }

@@ -58,6 +58,8 @@ class UserSettings {
   bool Write();
 
   int Language() const;
+  // Whether the file names a language at all.
+  bool HasLanguage() const;
   void SetLanguage(int index);
   int VersionMode() const;
   void SetVersionMode(int tab);

@@ -342,7 +342,10 @@ bool WinWidget::event(QEvent* e) {
   struct Leave {
     ~Leave() { --S().widgetEventDepth; }
   } leave;
-  if (e->type() == QEvent::WindowActivate) {
+  // Qt tells every widget of a window about its activation; only the
+  // top-level window is the active window.
+  if (!isWindow()) {
+  } else if (e->type() == QEvent::WindowActivate) {
     if (IsWindow(hwnd_)) {
       s.active = hwnd_;
       SendMessage(hwnd_, WM_ACTIVATE, WA_ACTIVE, 0);
