@@ -42,7 +42,11 @@ END_MESSAGE_MAP()
 void CSkinTreeCtrl::OnSelChanged(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* nm = reinterpret_cast<const NMTREEVIEW*>(header);
-  HTREEITEM item = nm ? nm->itemNew.hItem : GetSelectedItem();
+  // Only the user's mouse or keys pick: the tree also sets its caret itself
+  // (on taking the focus) and the program selects items, neither of which
+  // is a choice.
+  if (!nm || (nm->action != TVC_BYMOUSE && nm->action != TVC_BYKEYBOARD)) return;
+  HTREEITEM item = nm->itemNew.hItem;
   if (!item || ItemHasChildren(item)) return;
   if (m_pOwner) m_pOwner->ReportPick(item);
 }

@@ -23,7 +23,8 @@
 class CIniFile;
 class CPopUpTreeCtrl;
 
-// The chooser's tree: reports picks to its chooser.
+// The chooser's tree: reports picks to its chooser. A pick is the user's
+// moving the selection to a model (by mouse or keys) or double-clicking one.
 class CSkinTreeCtrl : public CTreeCtrl {
  public:
   explicit CSkinTreeCtrl(CPopUpTreeCtrl* owner) : m_pOwner(owner) {}

@@ -162,6 +162,15 @@ void CBODNoActivePopupWindow::Retarget(MSG& msg) const {
   }
 }
 
+bool CBODNoActivePopupWindow::HostIsActive() const {
+  // The host's own windows count as the host: a control's window inside it,
+  // or a window it owns (the edit of a skinned box that floats above it).
+  for (HWND w = GetActiveWindow(); w; w = GetWindow(w, GW_OWNER)) {
+    if (w == m_host || IsChild(m_host, w) || GetAncestor(w, GA_ROOT) == m_host) return true;
+  }
+  return false;
+}
+
 int CBODNoActivePopupWindow::Show(HWND host, int x, int y, int width, int height, HINSTANCE instance) {
   if (!IsWindow(host) || m_hWnd) return -1;
   m_host = host;
@@ -179,7 +188,7 @@ int CBODNoActivePopupWindow::Show(HWND host, int x, int y, int width, int height
 
   MSG msg{};
   bool quit = false;
-  while (!m_close && GetActiveWindow() == m_host && m_hWnd) {
+  while (!m_close && HostIsActive() && m_hWnd) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {
       quit = true;
       break;

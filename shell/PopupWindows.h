@@ -110,6 +110,9 @@ class CBODNoActivePopupWindow : public CBODWindowBase {
  protected:
   // Which window a message of the loop goes to, and its point.
   void Retarget(MSG& msg) const;
+  // Whether the active window is the host or one of its own (a child, or
+  // a window it owns).
+  bool HostIsActive() const;
 
   int m_close = 0;
   HWND m_host = nullptr;

@@ -4,6 +4,7 @@
 // leaving the tree, its document and the model index as they were.
 #include <fstream>
 
+#include "XPointer.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "shell/PopUpTreeCtrl.h"
@@ -45,6 +46,15 @@ class ChooserTree : public SkinnedWindowTest {
       if (tree.ItemHasChildren(i)) out += "(" + Tree(i) + ")";
     }
     return out;
+  }
+  // A real click on the item's text.
+  void ClickItem(HTREEITEM item) {
+    CTreeCtrl& tree = chooser_.GetTree();
+    RECT r{};
+    ASSERT_TRUE(tree.GetItemRect(item, &r, TRUE));
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tree.GetSafeHwnd(), &at);
+    EXPECT_TRUE(qmtest::ClickOnScreen(at.x, at.y));
   }
   HTREEITEM ItemNamed(const std::string& name) {
     const ModelIndexEntry* e = ModelIndex().FindByName(name);
@@ -129,13 +139,28 @@ TEST_F(ChooserTree, TitlesFolderPathsAndPicksOfAListOfItsOwn) {
   };
   for (const auto& c : cases) EXPECT_EQ(chooser_.GetModelFolder(nullptr, c.name), c.folder) << c.name;
 
-  // The selection moving to a model reports it; to a folder, nothing.
+  // The program's own selecting and the tree's taking the focus pick
+  // nothing.
   picks_.clear();
   CTreeCtrl& tree = chooser_.GetTree();
   HTREEITEM m1 = tree.GetChildItem(tree.GetRootItem());
-  tree.SelectItem(tree.GetRootItem());
   tree.SelectItem(m1);
-  tree.SelectItem(ItemNamed("m2"));
+  tree.SelectItem(nullptr);
+  chooser_.MoveWindow(100, 100, 240, 10);
+  chooser_.ShowBelow();
+  tree.Expand(tree.GetRootItem(), TVE_EXPAND);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(tree.GetSafeHwnd()) != 0; }));
+  tree.SetFocus();
+  qm::win::PumpMessages();
+  EXPECT_TRUE(picks_.empty());
+
+  // The user's moving the selection to a model reports it; to a folder,
+  // nothing.
+  for (HTREEITEM item : {tree.GetRootItem(), m1, ItemNamed("m2")}) {
+    ClickItem(item);
+    ASSERT_TRUE(PumpUntil([&] { return tree.GetSelectedItem() == item; }));
+    qm::win::PumpMessages();
+  }
   EXPECT_EQ(picks_, (std::vector<std::string>{"m1", "m2"}));
   EXPECT_EQ(chooser_.GetSelectedModelName(), "m2");
   EXPECT_EQ(chooser_.GetModelFolder(nullptr, "lathe"), "model\\m2\\") << "the selected item comes first";

@@ -264,6 +264,27 @@ TEST_F(ComboboxPopup, TheListClosesWhenTheHostLosesActivation) {
   ::DestroyWindow(other);
 }
 
+// The edit of a skinned box floats above the host as a window the host
+// owns; while it is active the host counts as active.
+TEST_F(ComboboxPopup, AWindowTheHostOwnsMayHoldTheActivation) {
+  HWND owned =
+      CreateWindowEx(0, "PopupHost", "edit", WS_POPUP | WS_VISIBLE, 120, 140, 80, 20, host_, nullptr, nullptr, nullptr);
+  SetActiveWindow(owned);
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owned; }));
+  CComboboxPopupWnd popup(duWindowManager::Instance());
+  popup.AddEntry("anna");
+  popup.AddEntry("ben");
+  bool listShown = false;
+  RunInLoop probe([&] {
+    listShown = WaitForList(popup) != nullptr;
+    PostMessage(host_, WM_KEYDOWN, VK_RETURN, 0);
+  });
+  EXPECT_EQ(popup.ShowBelowControl(box_, host_, 60, nullptr), 0);
+  EXPECT_TRUE(listShown);
+  EXPECT_STREQ(box_->get_text(), "anna") << "Enter picks the first entry shown";
+  ::DestroyWindow(owned);
+}
+
 TEST_F(ComboboxPopup, WithoutAControlOrAHostNothingShows) {
   CComboboxPopupWnd popup(duWindowManager::Instance());
   popup.AddEntry("English");
