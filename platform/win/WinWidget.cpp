@@ -344,13 +344,13 @@ bool WinWidget::event(QEvent* e) {
   } leave;
   // Qt tells every widget of a window about its activation; only the
   // top-level window is the active window.
-  if (!isWindow()) {
-  } else if (e->type() == QEvent::WindowActivate) {
+  const bool topLevel = isWindow();
+  if (topLevel && e->type() == QEvent::WindowActivate) {
     if (IsWindow(hwnd_)) {
       s.active = hwnd_;
       SendMessage(hwnd_, WM_ACTIVATE, WA_ACTIVE, 0);
     }
-  } else if (e->type() == QEvent::WindowDeactivate) {
+  } else if (topLevel && e->type() == QEvent::WindowDeactivate) {
     if (s.active == hwnd_) s.active = nullptr;
     if (IsWindow(hwnd_)) SendMessage(hwnd_, WM_ACTIVATE, WA_INACTIVE, 0);
   }
