@@ -25,9 +25,12 @@ qm::secret::PasswordStore& UserPasswordStore() {
   // The user data folder follows the environment (tests point it at their
   // own folders), so the store follows the folder.
   static std::unique_ptr<qm::secret::PasswordStore> store;
+  static std::string storeFolder;
   const std::string folder = GetUserDataDir();
-  if (!store || store->KeyFilePath() != qm::secret::PasswordStore(folder).KeyFilePath())
+  if (!store || folder != storeFolder) {
     store = std::make_unique<qm::secret::PasswordStore>(folder);
+    storeFolder = folder;
+  }
   return *store;
 }
 
