@@ -163,9 +163,13 @@ void CBODNoActivePopupWindow::Retarget(MSG& msg) const {
 }
 
 bool CBODNoActivePopupWindow::HostIsActive() const {
-  // The host's own windows count as the host: a control's window inside it,
-  // or a window it owns (the edit of a skinned box that floats above it).
-  for (HWND w = GetActiveWindow(); w; w = GetWindow(w, GW_OWNER)) {
+  // On an X server without a window manager nothing may be active at all:
+  // when nothing was active as the list opened, nothing active is the host.
+  HWND active = GetActiveWindow();
+  if (!active) return m_nothingActiveAtStart;
+  // So do the host's own windows: a control's window inside it, or a window
+  // it owns (the edit of a skinned box that floats above it).
+  for (HWND w = active; w; w = GetWindow(w, GW_OWNER)) {
     if (w == m_host || IsChild(m_host, w) || GetAncestor(w, GA_ROOT) == m_host) return true;
   }
   return false;
@@ -179,6 +183,7 @@ int CBODNoActivePopupWindow::Show(HWND host, int x, int y, int width, int height
   m_width = width;
   m_height = height;
   m_close = 0;
+  m_nothingActiveAtStart = GetActiveWindow() == nullptr;
   // A child of the desktop is a top-level window here: it is kept from
   // taking the activation, which stays with the host.
   if (!CreateEx(nullptr, "", WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_CHILD, x, y, width, height, GetDesktopWindow(),

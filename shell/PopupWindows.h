@@ -111,11 +111,13 @@ class CBODNoActivePopupWindow : public CBODWindowBase {
   // Which window a message of the loop goes to, and its point.
   void Retarget(MSG& msg) const;
   // Whether the active window is the host or one of its own (a child, or
-  // a window it owns).
+  // a window it owns); no active window counts when none was active as the
+  // popup opened.
   bool HostIsActive() const;
 
   int m_close = 0;
   HWND m_host = nullptr;
+  bool m_nothingActiveAtStart = false;
   int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
 };
 

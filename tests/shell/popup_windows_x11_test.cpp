@@ -285,6 +285,31 @@ TEST_F(ComboboxPopup, AWindowTheHostOwnsMayHoldTheActivation) {
   ::DestroyWindow(owned);
 }
 
+// On an X server without a window manager nothing may be active: the list
+// runs all the same, and a pick closes it.
+TEST_F(ComboboxPopup, WithNothingActiveTheListRunsUntilAPick) {
+  HWND passing = CreateWindowEx(0, "PopupHost", "passing", WS_POPUP | WS_VISIBLE, 500, 500, 40, 40, nullptr, nullptr,
+                                nullptr, nullptr);
+  SetActiveWindow(passing);
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == passing; }));
+  ::DestroyWindow(passing);
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
+  CComboboxPopupWnd popup(duWindowManager::Instance());
+  popup.AddEntry("English");
+  popup.AddEntry("Chinese");
+  bool listShown = false;
+  RunInLoop probe([&] {
+    duListBox* list = WaitForList(popup);
+    listShown = list != nullptr;
+    if (!list) return;
+    const POINT at = EntryOnScreen(popup, list, 0);
+    EXPECT_TRUE(qmtest::ClickOnScreen(at.x, at.y));
+  });
+  EXPECT_EQ(popup.ShowBelowControl(box_, host_, 60, nullptr), 0);
+  EXPECT_TRUE(listShown);
+  EXPECT_STREQ(box_->get_text(), "English");
+}
+
 TEST_F(ComboboxPopup, WithoutAControlOrAHostNothingShows) {
   CComboboxPopupWnd popup(duWindowManager::Instance());
   popup.AddEntry("English");
