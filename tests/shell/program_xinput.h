@@ -1,0 +1,22 @@
+#pragma once
+// More real input on the X display through the XTEST extension than the
+// shared helpers give: the right button, the pointer moved alone and keys
+// held together. Kept apart from Qt's headers (Xlib's macros clash with
+// them).
+
+namespace qmtest {
+
+// Moves the pointer to the screen point and clicks the right button there;
+// false when there is no display or no XTEST extension.
+bool RightClickOnScreen(int x, int y);
+// Moves the pointer to the screen point without a click.
+bool MovePointerOnScreen(int x, int y);
+// Holds the first named key ("Control_L") while the second ("s") is pressed
+// and released.
+bool PressChordOnScreen(const char* held, const char* key);
+
+// Whether the X input focus lies in the top-level window or one of its
+// children.
+bool HasInputFocus(unsigned long topLevel);
+
+}  // namespace qmtest
