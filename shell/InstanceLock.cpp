@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "core/GlobalInfor.h"
+
 namespace qm::shell {
 
 InstanceLock::~InstanceLock() { Release(); }
@@ -33,6 +35,11 @@ std::string InstanceLock::DefaultPath(const std::string& userDataFolder) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string folder = runtime && *runtime ? runtime : userDataFolder;
   return folder + "/Quillmar Assembly Simulation.lock";
+}
+
+std::string InstanceLock::DefaultPath() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return DefaultPath(runtime && *runtime ? std::string(runtime) : GetUserDataDir());
 }
 
 }  // namespace qm::shell

@@ -22,6 +22,9 @@ class InstanceLock {
 
   // The lock file: in $XDG_RUNTIME_DIR when set, else in `userDataFolder`.
   static std::string DefaultPath(const std::string& userDataFolder);
+  // The same with the user data folder, which is asked for (and made when
+  // missing) only when there is no runtime folder.
+  static std::string DefaultPath();
 
  private:
   int m_fd = -1;

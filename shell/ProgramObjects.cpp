@@ -19,7 +19,7 @@ namespace qm::shell {
 ProgramObjects::ProgramObjects() : ProgramObjects(Options{}) {}
 
 ProgramObjects::ProgramObjects(Options options) {
-  if (options.lockPath.empty()) options.lockPath = InstanceLock::DefaultPath(GetUserDataDir());
+  if (options.lockPath.empty()) options.lockPath = InstanceLock::DefaultPath();
   // Nothing is built, read or written before the lock is held.
   if (!m_lock.Acquire(options.lockPath)) return;
   Build(options);

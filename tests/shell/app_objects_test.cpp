@@ -139,4 +139,13 @@ TEST(ProgramObjects, SecondInstanceBuildsAndWritesNothing) {
   EXPECT_FALSE(qm::PathExists(rig.ConfigPath()));
 }
 
+TEST(ProgramObjects, ARefusedStartLeavesTheUserDataFolderAlone) {
+  OwnerRig rig;
+  qm::shell::InstanceLock other;
+  ASSERT_TRUE(other.Acquire(qm::shell::InstanceLock::DefaultPath()));
+  ProgramObjects refused(rig.Options());
+  EXPECT_FALSE(refused.FirstInstance());
+  EXPECT_FALSE(qm::PathExists(rig.user / "QMASM"));
+}
+
 }  // namespace
