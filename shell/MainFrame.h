@@ -159,6 +159,8 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   CTeachHtmlView* TeachHtml() const { return m_teachHtml; }
   recorder::CVscapWnd* Recorder() const { return m_recorder.get(); }
   CPopUpTreeCtrl* ModelChooser() const { return m_chooser.get(); }
+  // The edit-model dialog; null before ShowEditModelDialog.
+  CEditModelDlg* EditModelDialog() const { return m_editModelDlg.get(); }
   // The explode-offset window; null before the first Ctrl+E.
   CExplosiveSettingDlg* ExplodeSettings() const { return m_explodeDlg.get(); }
   CToolTipCtrl& ToolTip() { return m_toolTip; }

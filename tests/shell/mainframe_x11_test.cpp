@@ -20,6 +20,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Menu.h"
 #include "recorder/RecorderState.h"
+#include "shell/EditModelDlg.h"
 #include "shell/LibraryBar.h"
 #include "shell/ListTreeCtrl.h"
 #include "shell/MainFrame.h"
@@ -667,6 +668,18 @@ TEST_F(MainFrameTest, ADoubleClickMaximisesOnlyInTheCaptionBand) {
     Notify("status_bar", 0xF10);
     EXPECT_EQ(Checked("sysMax"), row.maximised) << row.y;
   }
+}
+
+TEST_F(MainFrameTest, TheEditModelDialogIsMadeOnceAndShownEachTime) {
+  EXPECT_EQ(frame->EditModelDialog(), nullptr);
+  frame->ShowEditModelDialog();
+  CEditModelDlg* dialog = frame->EditModelDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  dialog->ShowWindow(SW_HIDE);
+  frame->ShowEditModelDialog();
+  EXPECT_EQ(frame->EditModelDialog(), dialog);
+  EXPECT_TRUE(dialog->IsWindowVisible());
 }
 
 TEST_F(MainFrameTest, TheToolTabsTakeTheCatalogueCaptionKeys) {
