@@ -470,6 +470,14 @@ TEST_F(LoginWindow, TheModelChooserDropsUnderTheModelBox) {
   Play({{"language label", [] { return true; }, [&] { Click("tab_btn_standalone"); }}},
        [&] { return !chooser->IsShown(); });
   EXPECT_FALSE(chooser->IsWindowVisible());
+  // The window is still the one the drop-down lists open from.
+  Play(
+      {
+          {"language list", [] { return true; }, [&] { Click("combobox_language"); }},
+          {"escape", [&] { return CBODWindowBase::WindowCount() > 0; },
+           [&] { EXPECT_TRUE(qmtest::PressKeyOnScreen("Escape")); }},
+      },
+      [&] { return CBODWindowBase::WindowCount() == 0; });
   Close();
 }
 
