@@ -204,6 +204,16 @@ void WriteDefaultPicture(const std::string& root) {
   WritePng(c.Result(false), root + "/pictures/default.png");
 }
 
+// The mark of a question the examinee marked in the exam paper's grid: an
+// amber disc with a white exclamation mark, on the grid's white.
+void WriteMarkPicture(const std::string& root) {
+  Canvas c(14, 14, 4, {255, 255, 255});
+  c.Disc(7, 7, 6.5, {214, 140, 20});
+  c.Rect(6, 2.5, 8, 8.5, {255, 255, 255});
+  c.Rect(6, 9.5, 8, 11.5, {255, 255, 255});
+  WritePng(c.Result(false), root + "/pic/exclamation_mark.png");
+}
+
 }  // namespace
 
 void WritePictures(const std::string& root) {
@@ -213,6 +223,7 @@ void WritePictures(const std::string& root) {
   WriteCatalogues(renderer, model, root);
   WriteToolBars(renderer, tools, root);
   WriteOverlays(renderer, model, root);
+  WriteMarkPicture(root);
   WriteDefaultPicture(root);  // last: the build takes it as the sign of a complete run
 }
 

@@ -340,6 +340,11 @@ void WriteLanguages(const ModelDef& m, const ToolPackageDef& t, const std::strin
     CIniFile ini;
     for (const InterfaceText& e : texts) ini.SetValue(e.section, e.key, In(e.text, l.chinese));
     Save(ini, lang + "/lang_" + l.code + ".ini");
+    // The exam texts of the classroom server's papers.
+    CIniFile server;
+    server.SetValue("CExamLibDlg", "TRUE", l.chinese ? "对" : "True");
+    server.SetValue("CExamLibDlg", "FALSE", l.chinese ? "错" : "False");
+    Save(server, lang + "/lang_" + l.code + "_server.ini");
     WriteModelTexts(m, t, l.chinese, lang + "/" + l.modelFile);
   }
 }
