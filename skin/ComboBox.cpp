@@ -127,6 +127,10 @@ void duComboBox::OpenEdit() {
 
 void duComboBox::CommitEdit() { EndEdit(true); }
 
+void duComboBox::OnShow(BOOL visible) {
+  if (!visible) EndEdit(false);
+}
+
 void duComboBox::EndEdit(bool redraw) {
   HWND edit = m_edit;
   if (!edit) return;

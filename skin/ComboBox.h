@@ -25,6 +25,9 @@ class duComboBox : public duPlugin {
   void OnMouseLDown(POINT pt) override;
   // A quick second click (reopening the list) counts as a press.
   void OnMouseDbClick(POINT pt) override { OnMouseLDown(pt); }
+  // Hidden (itself or through an ancestor) while it edits: the edit is
+  // committed and goes with the field.
+  void OnShow(BOOL visible) override;
 
   // The rectangle inset by the four borders.
   RECT GetTextArea() const;

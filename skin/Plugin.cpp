@@ -299,7 +299,9 @@ void duPlugin::put_visible(BOOL visible) {
     duPlugin* p = queue.front();
     queue.pop_front();
     const char* type = p->GetType();
-    if (type && (std::strcmp(type, "hwndobj") == 0 || std::strcmp(type, "edit") == 0)) p->OnShow(p->get_visible());
+    if (type &&
+        (std::strcmp(type, "hwndobj") == 0 || std::strcmp(type, "edit") == 0 || std::strcmp(type, "combobox") == 0))
+      p->OnShow(p->get_visible());
     for (duPlugin* c = p->GetFirstChild(); c; c = c->GetNextSibling()) queue.push_back(c);
   }
   FireEvent(this, DU_EVENT_SHOWCONTROL, visible ? 1 : 0, 0);

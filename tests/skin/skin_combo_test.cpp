@@ -122,6 +122,19 @@ TEST_F(Combo, RemovingAFieldThatEditsLeavesNoWindow) {
   EXPECT_EQ(GetWindow(m_host, GW_CHILD), nullptr);
 }
 
+TEST_F(Combo, HidingAFieldThatEditsCommitsItsEdit) {
+  duComboBox* combo = OpenCombo(true);
+  ASSERT_NE(combo, nullptr);
+  Click(40, 20);
+  HWND edit = combo->GetEditWindow();
+  ASSERT_TRUE(edit && IsWindow(edit));
+  SetWindowText(edit, "typed");
+  combo->put_visible(FALSE);
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_EQ(combo->GetEditWindow(), nullptr);
+  EXPECT_STREQ(combo->get_text(), "typed");
+}
+
 TEST_F(Combo, AQuickSecondClickOnTheStripAsksForTheListAgain) {
   ASSERT_NE(OpenCombo(true), nullptr);
   Click(120, 20);
