@@ -565,3 +565,21 @@ TEST_F(LoginWindow, WithoutItsLayoutTheWindowIsNotCreated) {
   login.SetHost(std::make_unique<RecordingHost>(log));
   EXPECT_FALSE(login.CreateLoginWindow());
 }
+
+TEST_F(LoginWindow, APickedModelShowsInTheModelBoxAndHidesTheChooser) {
+  WriteUserIni("MODEL=gearpump\n");
+  Open();
+  wnd->ShowModelChooser();
+  ASSERT_TRUE(wnd->ModelChooser()->IsShown());
+  OnModelChosen("Piston pump");
+  EXPECT_EQ(Text("combobox_standalone"), "Piston pump");
+  EXPECT_FALSE(wnd->ModelChooser()->IsShown());
+  // At most 255 characters are shown.
+  const std::string longName(300, 'm');
+  SetLoginModelBoxText(longName.c_str(), wnd.get());
+  EXPECT_EQ(Text("combobox_standalone"), std::string(255, 'm'));
+  // The name message shows the name it carries.
+  SendMessage(hwnd, CLoginWnd::kSetModelNameMessage, 0, reinterpret_cast<LPARAM>("Vane pump"));
+  EXPECT_EQ(Text("combobox_standalone"), "Vane pump");
+  Close();
+}
