@@ -68,7 +68,6 @@ class CXmlElement : public CObject {
   std::vector<std::unique_ptr<CXmlElement>> m_children;
   CXmlElement* m_pParent = nullptr;
   std::size_t m_childCursor = 0;
-  std::string m_spare;
 };
 
 class CXmlDocument {
@@ -99,7 +98,6 @@ class CXmlDocument {
   static TagKind ClassifyTag(std::string_view tag, std::string& content);
 
  private:
-  int m_spare = -1;
   std::string m_source;
   CXmlElement m_root;
   CXmlElement* m_pCurrent = &m_root;

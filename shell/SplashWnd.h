@@ -101,7 +101,6 @@ class CSplashWnd : public CWnd, public ModelDisplayProgress {
   // Published by the worker, read by the main thread.
   mutable std::mutex m_lock;
   int m_maximum = 100;
-  int m_spare = 0;
   int m_progress = -1;
   std::string m_text;
 
