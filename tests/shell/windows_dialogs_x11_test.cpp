@@ -1,6 +1,8 @@
 // The skinned message box and the about window: their texts, the buttons
 // that end them with OK or Cancel, a message longer than 255 characters
 // shown whole, and an about window without its about-text file.
+#include <minizip/zip.h>
+
 #include <map>
 #include <regex>
 
@@ -112,6 +114,51 @@ TEST_F(WindowsDialogs, TheCaptionAndButtonTextsAreCutTo255Bytes) {
 TEST_F(WindowsDialogs, WithoutItsLayoutTheMessageBoxAnswersCancel) {
   CloseSkin();
   EXPECT_EQ(ShowSkinMessageBox("No skin"), IDCANCEL);
+}
+
+// A skin archive whose message box layout holds only the given controls.
+std::string ArchiveWithMessageBox(const qmtest::TempDir& dir, const std::string& controls) {
+  const std::string xml =
+      "<?xml version=\"1.0\"?><ruriveri><theme /><dsplugin>"
+      "<plugin type=\"duwindow\" dll=\"qmasm\" proc=\"duCreateObject\" />"
+      "<plugin type=\"static\" dll=\"qmasm\" proc=\"duCreateObject\" />"
+      "<plugin type=\"button\" dll=\"qmasm\" proc=\"duCreateObject\" />"
+      "</dsplugin><ducontrol><duwindow name=\"msg_window\" width=\"300\" height=\"200\">" +
+      controls + "</duwindow></ducontrol></ruriveri>";
+  const std::string path = dir / "gui.dll";
+  zipFile z = zipOpen64(path.c_str(), 0);
+  zip_fileinfo info{};
+  zipOpenNewFileInZip64(z, "config.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
+  zipWriteInFileInZip(z, xml.data(), static_cast<unsigned>(xml.size()));
+  zipCloseFileInZip(z);
+  zipClose(z, nullptr);
+  return path;
+}
+
+TEST_F(WindowsDialogs, AMessageBoxLayoutWithoutItsIconOrTextMakesNoBox) {
+  for (const char* controls : {"<static name=\"msg_text\" /><button name=\"button_ok\" />",
+                               "<static name=\"msg_icon\" /><button name=\"button_ok\" />"}) {
+    qmtest::TempDir dir;
+    duWindowManager::DestroyInstance();
+    ASSERT_NE(duWindowManager::Instance()->duOpenSkin(ArchiveWithMessageBox(dir, controls).c_str()), nullptr);
+    EXPECT_EQ(ShowSkinMessageBox("Text"), IDCANCEL) << controls;
+    EXPECT_EQ(duWindowManager::Instance()->GetWindowCount(), 0) << controls;
+  }
+  // With both the box is made.
+  qmtest::TempDir dir;
+  duWindowManager::DestroyInstance();
+  ASSERT_NE(duWindowManager::Instance()->duOpenSkin(
+                ArchiveWithMessageBox(dir, "<static name=\"msg_icon\" /><static name=\"msg_text\" />").c_str()),
+            nullptr);
+  CMessageBoxDlg box(0, "Text");
+  std::string shown;
+  RunInLoop probe([&] {
+    ASSERT_TRUE(PumpUntil([&] { return box.GetSafeHwnd() != nullptr; }));
+    shown = TextOf(box.GetSafeHwnd(), "msg_text");
+    box.EndDialog(IDOK);
+  });
+  EXPECT_EQ(box.DoModal(), IDOK);
+  EXPECT_EQ(shown, "Text");
 }
 
 TEST_F(WindowsDialogs, TheAboutWindowShowsVersionCompanyAndSupport) {
