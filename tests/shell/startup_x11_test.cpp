@@ -242,17 +242,43 @@ TEST(Startup, ALessonFileOpensItsModelBehindTheSplashInTheMainFrame) {
   EXPECT_EQ(config.GetValue("GENERAL", "LANG"), "0");
 }
 
+// The first window of the process besides the one given, once one shows.
+std::optional<qmtest::ShownWindow> WaitForPopup(QProcess& program, unsigned long besides) {
+  std::optional<qmtest::ShownWindow> popup;
+  WaitUntil([&] {
+    for (const qmtest::ShownWindow& window : qmtest::ShownWindowsOf(static_cast<int>(program.processId())))
+      if (window.id != besides) popup = window;
+    return popup || program.state() == QProcess::NotRunning;
+  });
+  return popup;
+}
+
+bool WaitForPopupGone(QProcess& program, unsigned long popup) {
+  return WaitUntil([&] {
+    for (const qmtest::ShownWindow& window : qmtest::ShownWindowsOf(static_cast<int>(program.processId())))
+      if (window.id == popup) return false;
+    return true;
+  });
+}
+
 TEST(Startup, StandAloneInEnglishWithTheGearPumpReachesTheMainFrame) {
   qmtest::StartWindowLayer();
   Installation installation;
-  // The user chose English and the gear pump at the last start.
-  installation.dataHome.Write("QMASM/user.ini", "[SETTINGS]\nLANGUAGE=1\nMODEL=gearpump\n");
+  // The gear pump is the model the user took at the last start.
+  installation.dataHome.Write("QMASM/user.ini", "[SETTINGS]\nMODEL=gearpump\n");
   QProcess program;
   installation.Start(program);
   ASSERT_TRUE(program.waitForStarted());
   const std::vector<qmtest::ShownWindow> shown = WaitForLogin(program);
   ASSERT_FALSE(shown.empty()) << "qmasm ended with " << program.exitCode();
   const qmtest::ShownWindow login = shown[0];
+
+  // The language box drops its list; English is its second entry.
+  ASSERT_TRUE(qmtest::ClickOnScreen(login.x + 420, login.y + 61));
+  const std::optional<qmtest::ShownWindow> languages = WaitForPopup(program, login.id);
+  ASSERT_TRUE(languages);
+  ASSERT_TRUE(qmtest::ClickOnScreen(languages->x + 30, languages->y + 36));
+  ASSERT_TRUE(WaitForPopupGone(program, languages->id));
   Screenshot(login, "startup_login_english.png");
 
   // Start, in the login window's lower right corner.
@@ -267,6 +293,7 @@ TEST(Startup, StandAloneInEnglishWithTheGearPumpReachesTheMainFrame) {
   EXPECT_EQ(config.GetValue("GENERAL", "LANG"), "1");
   CIniFile user(installation.dataHome / "QMASM/user.ini");
   ASSERT_TRUE(user.ReadFile());
+  EXPECT_EQ(user.GetValue("SETTINGS", "LANGUAGE"), "1");
   EXPECT_EQ(user.GetValue("SETTINGS", "MODEL"), "gearpump");
   EXPECT_EQ(user.GetValue("SETTINGS", "VERSIONMODE"), "0");
 }
