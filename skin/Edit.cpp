@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "skin/PaintBuffer.h"
 #include "skin/Resources.h"
 
 duEdit::~duEdit() {
   HWND edit = GetAttach();
   Detach();
   if (edit && IsWindow(edit)) DestroyWindow(edit);
+  if (m_brush) DeleteObject(m_brush);
 }
 
 void duEdit::RegisterControlProperty() {
@@ -97,5 +99,44 @@ LRESULT duEdit::OnNotify(duPlugin*, HWND, UINT msg, WPARAM first, LPARAM second,
   SetTextColor(dc, m_textColor);
   SetBkMode(dc, TRANSPARENT);
   if (goOn) *goOn = FALSE;
-  return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+  HBRUSH brush = BackgroundBrush();
+  return reinterpret_cast<LRESULT>(brush ? brush : GetStockObject(NULL_BRUSH));
+}
+
+HBRUSH duEdit::BackgroundBrush() {
+  RECT r;
+  GetRect(&r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  const int inner = width - m_left - m_right, innerHeight = height - m_top - m_bottom;
+  auto* group = static_cast<duStyleGroup*>(GetResObj(get_style(), DU_RES_STYLEGROUP));
+  if (!group || inner <= 0 || innerHeight <= 0) return nullptr;
+  const int state = get_state();
+  // A brush that already shows this state at this size is kept: a new one
+  // would make the edit take a new palette, and repaint, at every paint.
+  if (m_brush && state == m_brushState && inner == m_brushWidth && innerHeight == m_brushHeight) return m_brush;
+  HDC wholeDc = CreateCompatibleDC(nullptr);
+  HDC innerDc = CreateCompatibleDC(nullptr);
+  duPaintBuffer whole, part;
+  HBRUSH brush = nullptr;
+  HBITMAP wholeBitmap = whole.Prepare(wholeDc, width, height);
+  HBITMAP innerBitmap = part.Prepare(innerDc, inner, innerHeight);
+  if (wholeBitmap && innerBitmap) {
+    HGDIOBJ oldWhole = SelectObject(wholeDc, wholeBitmap);
+    HGDIOBJ oldInner = SelectObject(innerDc, innerBitmap);
+    const RECT area{0, 0, width, height};
+    group->Draw(wholeDc, &area, whole.Bits(), &area, state, nullptr);
+    BitBlt(innerDc, 0, 0, inner, innerHeight, wholeDc, m_left, m_top, SRCCOPY);
+    SelectObject(innerDc, oldInner);
+    SelectObject(wholeDc, oldWhole);
+    brush = CreatePatternBrush(innerBitmap);
+  }
+  DeleteDC(innerDc);
+  DeleteDC(wholeDc);
+  if (!brush) return m_brush;
+  if (m_brush) DeleteObject(m_brush);
+  m_brush = brush;
+  m_brushState = state;
+  m_brushWidth = inner;
+  m_brushHeight = innerHeight;
+  return m_brush;
 }

@@ -18,7 +18,15 @@ class duEdit : public duHwndObj {
   // The frame ring: the style group over the whole rectangle; the edit
   // window paints the inside itself.
   void DrawObject(HDC dc, const RECT* area, std::uint8_t* bits) override;
+  // The edit window's colour requests: the text colour, a transparent
+  // text background and, as the background brush, the part of the style
+  // group (in the control's state) that the edit window covers, so the edit
+  // shows the skin through its background.
   LRESULT OnNotify(duPlugin* source, HWND hwnd, UINT msg, WPARAM first, LPARAM second, BOOL* goOn) override;
+  // The brush of the last colour request (null before one, or when the
+  // control has no style group); made again only when the state or the
+  // size changed.
+  HBRUSH BackgroundBrush();
 
   // Reads the edit window's whole text into the control's text.
   const char* ReadText();
@@ -55,6 +63,10 @@ class duEdit : public duHwndObj {
   int m_top = 0;
   int m_bottom = 0;
   COLORREF m_textColor = 0;
+  HBRUSH m_brush = nullptr;
+  int m_brushState = -1;
+  int m_brushWidth = 0;
+  int m_brushHeight = 0;
   BOOL m_readOnly = FALSE;
   BOOL m_password = FALSE;
 };

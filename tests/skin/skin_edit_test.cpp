@@ -4,6 +4,7 @@
 #include "ControlFixture.h"
 
 #include "platform/ui/ControlsApi.h"
+#include "platform/win/GdiInternal.h"
 #include "skin/Edit.h"
 #include "skin/ScriptTable.h"
 
@@ -97,6 +98,48 @@ TEST_F(Edit, PasswordEditsMaskTheirText) {
   EXPECT_STREQ(buffer, "hello");
   e->put_password(FALSE);
   EXPECT_FALSE(GetWindowLongPtr(e->GetAttach(), GWL_STYLE) & ES_PASSWORD);
+}
+
+// The edit's background is the part of the skin it covers, in the
+// control's state: a ring colour at the borders, another inside.
+TEST_F(Edit, ColourRequestsAnswerThePartOfTheSkinUnderTheEdit) {
+  const std::string theme =
+      "<theme><dsstyle><style name=\"s\">"
+      "<rect fillcolor=\"RGB(0,0,255)\" bborder=\"false\" state=\"normal\" />"
+      "<rect left=\"3\" top=\"3\" right=\"-20\" bottom=\"-3\" fillcolor=\"RGB(0,200,0)\" bborder=\"false\" "
+      "state=\"normal\" />"
+      "<rect fillcolor=\"RGB(200,0,0)\" bborder=\"false\" state=\"disable\" />"
+      "</style></dsstyle></theme>";
+  ASSERT_NE(Open("<edit name=\"e\" style=\"s\" zorder=\"1\" left=\"10\" top=\"10\" width=\"120\" height=\"30\" "
+                 "leftborder=\"3\" topborder=\"3\" rightborder=\"20\" bottomborder=\"3\" textcolor=\"RGB(1,2,3)\" />",
+                 theme),
+            nullptr);
+  auto* e = Find<duEdit>("e");
+  ASSERT_NE(e, nullptr);
+  HWND edit = e->GetAttach();
+  auto ask = [&](UINT msg, HDC dc) {
+    return reinterpret_cast<HBRUSH>(
+        SendMessage(m_host, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+  };
+  auto corners = [](HBRUSH b) {
+    auto* brush = qm::win::gdi::As<qm::win::gdi::Brush>(b, OBJ_BRUSH);
+    EXPECT_NE(brush, nullptr);
+    EXPECT_EQ(brush ? brush->kind : -1, qm::win::gdi::Brush::kPattern);
+    if (!brush || brush->pattern.isNull()) return std::vector<QRgb>{};
+    const QImage& p = brush->pattern;
+    EXPECT_EQ(p.size(), QSize(97, 24));  // the edit window's size, inside the borders
+    return std::vector<QRgb>{p.pixel(0, 0) & 0xFFFFFF, p.pixel(p.width() - 1, p.height() - 1) & 0xFFFFFF};
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBRUSH normal = ask(WM_CTLCOLOREDIT, dc);
+  EXPECT_EQ(corners(normal), (std::vector<QRgb>{0x00C800, 0x00C800}));
+  EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+  EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+  EXPECT_EQ(ask(WM_CTLCOLOREDIT, dc), normal);  // the same state keeps its brush
+  e->put_disable(TRUE);
+  HBRUSH disabled = ask(WM_CTLCOLORSTATIC, dc);
+  EXPECT_EQ(corners(disabled), (std::vector<QRgb>{0xC80000, 0xC80000}));
+  DeleteDC(dc);
 }
 
 TEST_F(Edit, ARemovedEditLeavesNoWindow) {
