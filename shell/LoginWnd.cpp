@@ -144,8 +144,10 @@ BOOL CLoginWnd::CreateLoginWindow() {
 }
 
 void CLoginWnd::TakeActivation() {
-  // The chooser's popup windows are made after this window; the drop-down
-  // lists open only while this window is the active one.
+  // The drop-down lists stay open only while this window is the active one:
+  // it takes the activation when it is made (after its chooser's popups)
+  // and when a list is opened from it, as a window manager would give it on
+  // the click, so that the lists also work on an X server without one.
   if (!m_hWnd || !IsWindowVisible()) return;
   SetForegroundWindow(m_hWnd);
   SetActiveWindow(m_hWnd);
@@ -329,6 +331,7 @@ void CLoginWnd::OnLanguageList(duPlugin* source, std::intptr_t, std::intptr_t) {
     popup.AddEntry(language.name.c_str());
     popup.AddEntryValue(language.index);
   }
+  TakeActivation();
   popup.ShowBelowControl(source, m_hWnd, kLanguageListHeight, nullptr);
   const int chosen = popup.GetSelectedEntryValue();
   if (chosen < 0) return;
@@ -342,6 +345,7 @@ void CLoginWnd::OnUserList(duPlugin* source, std::intptr_t, std::intptr_t) {
   settings.Read();
   CComboboxPopupWnd popup(Skin());
   for (int i = 0; i < settings.UserCount(); ++i) popup.AddEntry(settings.UserName(i).c_str());
+  TakeActivation();
   popup.ShowBelowControl(source, m_hWnd, kUserListHeight, nullptr);
   ApplyRememberedUser();
 }
@@ -360,6 +364,7 @@ void CLoginWnd::OnServerList(duPlugin* source, std::intptr_t, std::intptr_t) {
   settings.Read();
   CComboboxPopupWnd popup(Skin());
   for (int i = 0; i < settings.UserCount(); ++i) popup.AddEntry(settings.Server(i).c_str());
+  TakeActivation();
   popup.ShowBelowControl(source, m_hWnd, kServerListHeight, nullptr);
 }
 
