@@ -335,6 +335,7 @@ class ProgramTest : public ::testing::Test {
     EXPECT_TRUE(session.WaitUntilGone(login->id));
     auto frame = session.WaitForPlacedWindow(IsMainFrame, 120);
     EXPECT_TRUE(frame) << "no main frame";
+    if (frame) EXPECT_TRUE(Activate(*frame));
     return frame;
   }
 
@@ -379,6 +380,16 @@ TEST_F(ProgramTest, SignInWorkQuitAndTheFilesAreReadBackAtTheNextStart) {
       ASSERT_TRUE(Click(frameLayout.At(*frame, "peixun_btn")));
       ASSERT_TRUE(panel.Changed()) << "the practice mode did not bring the right panel back";
     }
+    // A part out of order: the pump cover before the housing it sits on is
+    // refused with a warning row in the message list.
+    {
+      Watch messages = changes("center_panel_listctrl");
+      ASSERT_TRUE(Click(frameLayout.At(*frame, "ltp_layout_btn_0_1_00")));
+      ASSERT_TRUE(Click(frameLayout.At(*frame, "center_panel_preview", 0.5, 0.5)));
+      ASSERT_TRUE(messages.Changed()) << "no refusal in the message list";
+      Screenshot(*frame, "program_refusal.png");
+    }
+
     ASSERT_EQ(Quit(session, *frame, frameLayout), 0);
   }
   // The settings are written when the program ends; the login remembers
