@@ -142,8 +142,9 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   void ToggleMaximized();
   // Ctrl+E: the explode-offset window, the exploded-view mode.
   void ShowExplodeSettings();
-  // The main view's Ctrl keys for the frame: E the explode-offset window,
-  // O and S the File Open and File Save commands (the application's).
+  // The frame's Ctrl keys (from the main view or any window of the frame):
+  // E the explode-offset window, O and S the File Open and File Save
+  // commands (the application's).
   void OnViewShortcut(char key);
   // A skinned message box with the text: IDOK or IDCANCEL.
   int ShowSkinMessageBox(const std::string& text);

@@ -381,6 +381,13 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
     }
     g_mouseInMainView = false;
   }
-  if (msg->message == WM_KEYDOWN && msg->wParam == 'E' && (::GetKeyState(VK_CONTROL) & 0x8000)) ShowExplodeSettings();
+  // The frame's Ctrl keys, wherever the focus is: E the explode-offset
+  // window, O and S the file commands. Taken here, so that a focused main
+  // view does not run them a second time.
+  if (msg->message == WM_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000) &&
+      (msg->wParam == 'E' || msg->wParam == 'O' || msg->wParam == 'S')) {
+    OnViewShortcut(static_cast<char>(msg->wParam));
+    return TRUE;
+  }
   return CFrameWnd::PreTranslateMessage(msg);
 }

@@ -614,6 +614,36 @@ TEST_F(MainFrameTest, CtrlOAndCtrlSInTheViewBecomeTheFileCommands) {
   }
 }
 
+TEST_F(MainFrameTest, CtrlKeysReachTheFrameWhereverTheFocusIs) {
+  frame->SwitchToPracticeMode();
+  HWND list = frame->MessageList()->GetSafeHwnd();
+  ::SetFocus(list);
+  QWidget* inner =
+      qm::win::WidgetOf(list)->focusProxy() ? qm::win::WidgetOf(list)->focusProxy() : qm::win::WidgetOf(list);
+  auto key = [&](QEvent::Type type, Qt::KeyboardModifiers mods) {
+    QKeyEvent e(type, Qt::Key_Control, mods);
+    QCoreApplication::sendEvent(inner, &e);
+  };
+  // As the X server reports them: the press with the state before it.
+  key(QEvent::KeyPress, Qt::NoModifier);
+  ASSERT_TRUE(::GetKeyState(VK_CONTROL) & 0x8000);
+  const std::pair<UINT, UINT> rows[] = {{'O', ID_FILE_OPEN}, {'S', ID_FILE_SAVE}};
+  for (const auto& [key, command] : rows) {
+    MSG down{list, WM_KEYDOWN, key, 0, 0, {}};
+    EXPECT_TRUE(frame->PreTranslateMessage(&down));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << static_cast<char>(key);
+    EXPECT_EQ(LOWORD(msg.wParam), command);
+  }
+  MSG e{list, WM_KEYDOWN, 'E', 0, 0, {}};
+  EXPECT_TRUE(frame->PreTranslateMessage(&e));
+  EXPECT_EQ(frame->Mode(), CMainFrame::kModeExploded);
+  key(QEvent::KeyRelease, Qt::ControlModifier);
+  ASSERT_FALSE(::GetKeyState(VK_CONTROL) & 0x8000);
+  MSG plain{list, WM_KEYDOWN, 'S', 0, 0, {}};
+  EXPECT_FALSE(frame->PreTranslateMessage(&plain));
+}
+
 TEST_F(MainFrameTest, TheWheelOverTheMainViewGivesItTheFocus) {
   frame->EnterPracticeMode();
   frame->MoveWindow(0, 0, 1280, 800);
