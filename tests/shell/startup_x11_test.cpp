@@ -277,9 +277,16 @@ TEST(Startup, StandAloneInEnglishWithTheGearPumpReachesTheMainFrame) {
   ASSERT_TRUE(qmtest::ClickOnScreen(login.x + 420, login.y + 61));
   const std::optional<qmtest::ShownWindow> languages = WaitForPopup(program, login.id);
   ASSERT_TRUE(languages);
+  // The login window's picture with the list drawn over it.
+  QImage withList;
+  ASSERT_TRUE(WaitUntil([&] { return Grab(*languages).pixel(languages->width / 2, 36) != qRgb(0, 0, 0); }));
+  withList = Grab(login);
   ASSERT_TRUE(qmtest::ClickOnScreen(languages->x + 30, languages->y + 36));
   ASSERT_TRUE(WaitForPopupGone(program, languages->id));
-  Screenshot(login, "startup_login_english.png");
+  // The login window drawn again in English.
+  QImage english;
+  EXPECT_TRUE(WaitUntil([&] { return (english = Grab(login)) != withList && Drawn(english); }));
+  Keep(english, "startup_login_english.png");
 
   // Start, in the login window's lower right corner.
   ASSERT_TRUE(qmtest::ClickOnScreen(login.x + login.width - 64, login.y + login.height - 31));
