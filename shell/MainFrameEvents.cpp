@@ -382,10 +382,12 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
     g_mouseInMainView = false;
   }
   // The frame's Ctrl keys, wherever the focus is: E the explode-offset
-  // window, O and S the file commands. Taken here, so that a focused main
-  // view does not run them a second time.
+  // window, O and S the file commands outside the automatic mode (there the
+  // main view plays with its keys). Taken here, so that a focused main view
+  // does not run them a second time.
+  const bool automatic = g_pGlobalInfor && g_pGlobalInfor->m_autoMode;
   if (msg->message == WM_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000) &&
-      (msg->wParam == 'E' || msg->wParam == 'O' || msg->wParam == 'S')) {
+      (msg->wParam == 'E' || (!automatic && (msg->wParam == 'O' || msg->wParam == 'S')))) {
     OnViewShortcut(static_cast<char>(msg->wParam));
     return TRUE;
   }

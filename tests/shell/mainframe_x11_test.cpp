@@ -638,6 +638,11 @@ TEST_F(MainFrameTest, CtrlKeysReachTheFrameWhereverTheFocusIs) {
   MSG e{list, WM_KEYDOWN, 'E', 0, 0, {}};
   EXPECT_TRUE(frame->PreTranslateMessage(&e));
   EXPECT_EQ(frame->Mode(), CMainFrame::kModeExploded);
+  // In the automatic mode Ctrl+S is the main view's (it stops the playback).
+  env.settings->m_autoMode = true;
+  MSG automatic{list, WM_KEYDOWN, 'S', 0, 0, {}};
+  EXPECT_FALSE(frame->PreTranslateMessage(&automatic));
+  env.settings->m_autoMode = false;
   key(QEvent::KeyRelease, Qt::ControlModifier);
   ASSERT_FALSE(::GetKeyState(VK_CONTROL) & 0x8000);
   MSG plain{list, WM_KEYDOWN, 'S', 0, 0, {}};
