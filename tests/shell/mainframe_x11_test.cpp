@@ -812,30 +812,52 @@ TEST_F(MainFrameTest, TheFrameInterfaceFillsTheMessageList) {
   EXPECT_EQ(rows[0].time.size(), 16u);
 }
 
-TEST_F(MainFrameTest, ThePracticeModeOnTheScreen) {
+TEST_F(MainFrameTest, ThePracticeModeOnTheScreenInBothLanguages) {
   ASSERT_TRUE(env.doc->LoadAssemblyModel());
-  frame->SetFrameModelBoxText(env.settings->GetModelTitle());
-  frame->RefreshForModel();
-  frame->EnterPracticeMode();
-  frame->Normal("%s", "The gear pump is ready to be assembled.");
-  frame->Warning("%s", "Choose a wrench first.");
   frame->MoveWindow(0, 0, 1280, 800);
   frame->ShowWindow(SW_SHOW);
   ASSERT_TRUE(WaitExposed(hwnd));
-  if (frame->MainView()) frame->MainView()->FitAll();
-  PumpFor(300);
-  QWidget* top = qm::win::WidgetOf(hwnd)->window();
-  top->repaint();
-  QGuiApplication::sync();
-  PumpFor(100);
-  const QRect area = top->geometry();
-  const QImage picture =
-      QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-  const std::string folder = std::string(QM_BINARY_DIR) + "/screenshots";
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/mainframe.png")));
-  EXPECT_TRUE(ShownInWindow(Control("center_panel_preview")));
-  EXPECT_TRUE(::IsWindowVisible(frame->MainView()->GetSafeHwnd()));
+  struct Row {
+    int language;
+    const char* picture;
+    const char* ready;
+    const char* wrench;
+  };
+  const Row rows[] = {
+      {1, "mainframe.png", "The gear pump is ready to be assembled.", "Choose a wrench first."},
+      {0, "mainframe_cn.png", "齿轮泵已准备好装配。", "请先选择扳手。"},
+  };
+  for (const Row& row : rows) {
+    g_langIndex = row.language;
+    LoadLanguageList();
+    env.settings->SetCurrentModel("gearpump", ".\\gearpump\\");
+    frame->UpdateMessageBarTexts();
+    frame->SetFrameModelBoxText(env.settings->GetModelTitle());
+    frame->RefreshForModel();
+    frame->EnterPracticeMode();
+    frame->MessageList()->ClearMessages();
+    frame->MessageList()->RebuildMessageRows();
+    frame->Normal("%s", row.ready);
+    frame->Warning("%s", row.wrench);
+    if (frame->MainView()) frame->MainView()->FitAll();
+    PumpFor(300);
+    QWidget* top = qm::win::WidgetOf(hwnd)->window();
+    top->repaint();
+    QGuiApplication::sync();
+    PumpFor(100);
+    const QRect area = top->geometry();
+    const QImage picture =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    const std::string folder = std::string(QM_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + row.picture)));
+    EXPECT_TRUE(ShownInWindow(Control("center_panel_preview")));
+    EXPECT_TRUE(::IsWindowVisible(frame->MainView()->GetSafeHwnd()));
+    EXPECT_EQ(std::string(Control("listctrl_btn_allmsg")->get_text()),
+              LangText().GetValueNoMark("CMessageBar", "BUTTON_ALL"));
+  }
+  g_langIndex = 1;
+  LoadLanguageList();
 }
 
 }  // namespace
