@@ -211,8 +211,3 @@ std::string CModelIndex::FolderOf(HTREEITEM item, const ParentOf& parentOf) cons
   }
   return {};
 }
-
-CModelIndex& ModelIndex() {
-  static CModelIndex index;
-  return index;
-}

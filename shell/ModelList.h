@@ -1,7 +1,7 @@
 #pragma once
 // The model list: a small XML reader of our own (CXmlDocument with
 // CXmlElement nodes) for the list file "<root>/model/<product>.xml", and
-// the program-wide model index the choosers fill from it.
+// the model index a chooser fills from it.
 //
 // The list file is read whole; line feeds, carriage returns and tabs are
 // removed before parsing. The first element is the root (not shown); its
@@ -111,8 +111,8 @@ struct ModelIndexEntry {
   std::string pdir;
 };
 
-// The program-wide model index, in tree-insertion order (parents before
-// their children). Both choosers fill it; it belongs to the one filled last.
+// A chooser's model index, in tree-insertion order (parents before their
+// children).
 class CModelIndex {
  public:
   using ParentOf = std::function<HTREEITEM(HTREEITEM)>;
@@ -140,5 +140,3 @@ class CModelIndex {
  private:
   std::vector<ModelIndexEntry> m_entries;
 };
-
-CModelIndex& ModelIndex();

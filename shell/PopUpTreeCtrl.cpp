@@ -124,7 +124,7 @@ bool CPopUpTreeCtrl::LoadModelTree(const std::string& listPath, UINT bitmapId) {
   auto document = std::make_unique<CXmlDocument>();
   if (!document->Load(listPath)) return false;
   m_tree.DeleteAllItems();
-  ModelIndex().Clear();
+  m_index.Clear();
   m_document = std::move(document);
 
   CIniFile modelTexts(GetLanIniPath() + "/lang/" +
@@ -155,13 +155,13 @@ void CPopUpTreeCtrl::BuildModelTree(const CIniFile& modelTexts, CXmlElement& ele
     if (!entry.item) continue;
     m_tree.SetItemData(entry.item, reinterpret_cast<DWORD_PTR>(child));
     HTREEITEM item = entry.item;
-    ModelIndex().Add(std::move(entry));
+    m_index.Add(std::move(entry));
     BuildModelTree(modelTexts, *child, item);
   }
 }
 
 void CPopUpTreeCtrl::SelectCurrentModel() {
-  const ModelIndexEntry* entry = ModelIndex().FindByName(CurrentUserModel());
+  const ModelIndexEntry* entry = m_index.FindByName(CurrentUserModel());
   std::string text;
   if (entry && entry->item) {
     m_tree.EnsureVisible(entry->item);
@@ -194,18 +194,18 @@ HTREEITEM CPopUpTreeCtrl::ParentOf(HTREEITEM item) const { return m_tree.GetPare
 std::string CPopUpTreeCtrl::GetSelectedModelName() const {
   HTREEITEM selected = m_tree.GetSafeHwnd() ? m_tree.GetSelectedItem() : nullptr;
   if (!selected) return CurrentUserModel();
-  const ModelIndexEntry* entry = ModelIndex().FindByItem(selected);
+  const ModelIndexEntry* entry = m_index.FindByItem(selected);
   return entry ? entry->name : "-1";
 }
 
 std::string CPopUpTreeCtrl::GetModelFolder(HTREEITEM item, const std::string& modelName) const {
   if (!item && m_tree.GetSafeHwnd()) item = m_tree.GetSelectedItem();
   if (!item) {
-    const ModelIndexEntry* entry = ModelIndex().FindByName(modelName.empty() ? CurrentUserModel() : modelName);
+    const ModelIndexEntry* entry = m_index.FindByName(modelName.empty() ? CurrentUserModel() : modelName);
     if (!entry) return {};
     item = entry->item;
   }
-  return ModelIndex().FolderOf(item, [this](HTREEITEM i) { return ParentOf(i); });
+  return m_index.FolderOf(item, [this](HTREEITEM i) { return ParentOf(i); });
 }
 
 void CPopUpTreeCtrl::ReportPick(HTREEITEM item) {

@@ -1,9 +1,9 @@
 #pragma once
 // The model chooser: a popup tool window holding a tree of the current
 // product's model list (shell/ModelList.h), with icons and titles in the
-// current language. The login window and the main frame each own one; both
-// fill the one program-wide model index (ModelIndex()), which belongs to
-// the chooser filled last. A model picked in the tree (the selection moving
+// current language. The login window and the main frame each own one, each
+// with its own model index (the index of one chooser names the items of its
+// own tree only). A model picked in the tree (the selection moving
 // to a model, or a double click on one) reaches the owner through the
 // selection callback with the item's shown text.
 //
@@ -87,6 +87,7 @@ class CPopUpTreeCtrl : public CWnd {
   bool IsShown() const { return m_shown; }
   void SetShown(bool shown) { m_shown = shown; }
   CSkinTreeCtrl& GetTree() { return m_tree; }
+  const CModelIndex& GetModelIndex() const { return m_index; }
   const CXmlDocument* GetDocument() const { return m_document.get(); }
 
   // The model of user.ini (section SETTINGS, key MODEL).
@@ -107,4 +108,5 @@ class CPopUpTreeCtrl : public CWnd {
   bool m_shown = false;
   CImageList m_images;
   std::unique_ptr<CXmlDocument> m_document;
+  CModelIndex m_index;
 };

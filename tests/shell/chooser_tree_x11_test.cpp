@@ -57,7 +57,7 @@ class ChooserTree : public SkinnedWindowTest {
     EXPECT_TRUE(qmtest::ClickOnScreen(at.x, at.y));
   }
   HTREEITEM ItemNamed(const std::string& name) {
-    const ModelIndexEntry* e = ModelIndex().FindByName(name);
+    const ModelIndexEntry* e = chooser_.GetModelIndex().FindByName(name);
     return e ? e->item : nullptr;
   }
 
@@ -73,10 +73,10 @@ TEST_F(ChooserTree, TheSampleListShowsItsFoldersAndTheGearPump) {
   const std::string title = ModelText().GetValueNoMark("GENERAL", "gearpump");
   ASSERT_FALSE(title.empty());
   EXPECT_EQ(Tree(), title + "[2],Training models[0](Pumps[0](" + title + "[2]))");
-  ASSERT_EQ(ModelIndex().Entries().size(), 4u);
-  EXPECT_EQ(ModelIndex().Entries()[0].name, "gearpump");
-  EXPECT_EQ(ModelIndex().Entries()[1].name, "FOLDER_TRAINING");
-  EXPECT_EQ(ModelIndex().Entries()[3].name, "gearpump");
+  ASSERT_EQ(chooser_.GetModelIndex().Entries().size(), 4u);
+  EXPECT_EQ(chooser_.GetModelIndex().Entries()[0].name, "gearpump");
+  EXPECT_EQ(chooser_.GetModelIndex().Entries()[1].name, "FOLDER_TRAINING");
+  EXPECT_EQ(chooser_.GetModelIndex().Entries()[3].name, "gearpump");
   // The model of user.ini is brought into view (not selected) and reported.
   EXPECT_EQ(picks_, (std::vector<std::string>{title}));
   EXPECT_EQ(chooser_.GetTree().GetSelectedItem(), nullptr);
@@ -84,8 +84,8 @@ TEST_F(ChooserTree, TheSampleListShowsItsFoldersAndTheGearPump) {
   // Both gear pump entries lead to its package; by name, the later one.
   const std::string folder = chooser_.GetModelFolder(nullptr, "gearpump");
   EXPECT_EQ(folder, ".\\.\\.\\gearpump");
-  EXPECT_EQ(chooser_.GetModelFolder(ModelIndex().Entries()[0].item, ""), ".\\gearpump\\");
-  for (const std::string& f : {folder, chooser_.GetModelFolder(ModelIndex().Entries()[0].item, "")})
+  EXPECT_EQ(chooser_.GetModelFolder(chooser_.GetModelIndex().Entries()[0].item, ""), ".\\gearpump\\");
+  for (const std::string& f : {folder, chooser_.GetModelFolder(chooser_.GetModelIndex().Entries()[0].item, "")})
     EXPECT_TRUE(qm::PathExists(qm::ResolvePath(std::string(QM_TEST_DATA_ROOT) + "/model/" + f + "/model.bin"))) << f;
   EXPECT_EQ(chooser_.GetModelFolder(nullptr, ""), folder) << "the model of user.ini";
 
@@ -93,7 +93,7 @@ TEST_F(ChooserTree, TheSampleListShowsItsFoldersAndTheGearPump) {
   chooser_.MoveWindow(200, 160, 260, 10);
   chooser_.ShowBelow();
   EXPECT_TRUE(chooser_.IsShown());
-  HTREEITEM training = ModelIndex().Entries()[1].item;
+  HTREEITEM training = chooser_.GetModelIndex().Entries()[1].item;
   chooser_.GetTree().Expand(training, TVE_EXPAND);
   chooser_.GetTree().Expand(chooser_.GetTree().GetChildItem(training), TVE_EXPAND);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(chooser_.GetTree().GetSafeHwnd()) != 0; }));
@@ -190,13 +190,13 @@ TEST_F(ChooserTree, AListThatCannotBeReadLeavesEverythingAsItWas) {
   ASSERT_TRUE(chooser_.LoadModelTree(list, CPopUpTreeCtrl::kImageBitmap));
   const CXmlDocument* document = chooser_.GetDocument();
   const std::string before = Tree();
-  const std::size_t entries = ModelIndex().Entries().size();
+  const std::size_t entries = chooser_.GetModelIndex().Entries().size();
   HTREEITEM a = ItemNamed("a");
 
   EXPECT_FALSE(chooser_.LoadModelTree((dir_ / "missing.xml"), CPopUpTreeCtrl::kImageBitmap));
   EXPECT_EQ(chooser_.GetDocument(), document);
   EXPECT_EQ(Tree(), before);
-  EXPECT_EQ(ModelIndex().Entries().size(), entries);
+  EXPECT_EQ(chooser_.GetModelIndex().Entries().size(), entries);
   // The items still lead to the elements of the document they came from.
   EXPECT_EQ(reinterpret_cast<CXmlElement*>(chooser_.GetTree().GetItemData(a))->GetAttribute("dir"), "a");
   EXPECT_EQ(chooser_.GetModelFolder(a, ""), "model\\a\\");
@@ -205,7 +205,27 @@ TEST_F(ChooserTree, AListThatCannotBeReadLeavesEverythingAsItWas) {
   ASSERT_TRUE(chooser_.LoadModelTree(Write("other.xml", "<list><b name=\"b\" pdir=\"p\" dir=\"b\"/></list>"),
                                      CPopUpTreeCtrl::kImageBitmap));
   EXPECT_EQ(Tree(), "b[2]");
-  EXPECT_EQ(ModelIndex().FindByName("a"), nullptr);
+  EXPECT_EQ(chooser_.GetModelIndex().FindByName("a"), nullptr);
+}
+
+// The login window's chooser is filled before the main frame's: a model
+// selected in the first still gives its name and folder afterwards.
+TEST_F(ChooserTree, EachChooserKnowsTheItemsOfItsOwnTree) {
+  const std::string list = std::string(QM_TEST_DATA_ROOT) + "/model/assembly.xml";
+  ASSERT_TRUE(chooser_.LoadModelTree(list, CPopUpTreeCtrl::kImageBitmap));
+  CPopUpTreeCtrl second;
+  ASSERT_TRUE(second.CreateChooser(WS_EX_TOOLWINDOW, WS_POPUP, CRect(1, 1, 1, 1), nullptr));
+  const std::string other = Write("other.xml",
+                                  "<list><valve name=\"valve\" pdir=\"v\" dir=\"valve\"/>"
+                                  "<gearpump name=\"gearpump\" pdir=\"elsewhere\" dir=\"gp\"/></list>");
+  ASSERT_TRUE(second.LoadModelTree(other, CPopUpTreeCtrl::kImageBitmap));
+  HTREEITEM pump = chooser_.GetModelIndex().Entries()[0].item;
+  chooser_.GetTree().SelectItem(pump);
+  EXPECT_EQ(chooser_.GetSelectedModelName(), "gearpump");
+  EXPECT_EQ(chooser_.GetModelFolder(nullptr, ""), ".\\gearpump\\");
+  EXPECT_EQ(second.GetModelFolder(nullptr, "gearpump"), "elsewhere\\gp\\");
+  second.DestroyWindow();
+  EXPECT_EQ(chooser_.GetSelectedModelName(), "gearpump");
 }
 
 TEST_F(ChooserTree, WithNothingSelectedTheNameComesFromUserIni) {
