@@ -200,6 +200,10 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   void OnRightListSplitterCheck(duPlugin* source, std::intptr_t first, std::intptr_t second);
   void OnTeachPageSplitterCheck(duPlugin* source, std::intptr_t first, std::intptr_t second);
   void OnTrainingPageSplitterCheck(duPlugin* source, std::intptr_t first, std::intptr_t second);
+  // The caption's minimise and maximise buttons (the close button's road is
+  // the frame's own: it signs the user out first).
+  void OnMinimizeButton(duPlugin* source, std::intptr_t first, std::intptr_t second);
+  void OnMaximizeButton(duPlugin* source, std::intptr_t first, std::intptr_t second);
   void ShowRecordMenu(duPlugin* source, std::intptr_t first, std::intptr_t second);
   void ShowExamMenu(duPlugin* source, std::intptr_t first, std::intptr_t second);
   void OpenForumPage(duPlugin* source, std::intptr_t first, std::intptr_t second);
@@ -252,6 +256,8 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   // Puts a child window into a skin slot; a missing slot is skipped.
   void PlaceInSlot(HWND child, const char* slot);
   void KeepModeButtonChecked(duPlugin* source, int mode);
+  // Maximises or restores the frame; "sysMax" shows the state.
+  void SetMaximized(bool maximized);
   void OpenModelChooser(duPlugin* box);
   void HideModelChooser();
   void HandleLibraryHover(duPlugin* control, int event);

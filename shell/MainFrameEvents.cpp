@@ -58,6 +58,8 @@ const duEventRow<CMainFrame> CMainFrame::kEvents[] = {
     {"right_list_treeviewsplitter_checkbox", 1, &CMainFrame::OnRightListSplitterCheck},
     {"teach_page_plitter_checkbox", 1, &CMainFrame::OnTeachPageSplitterCheck},
     {"training_page_plitter_checkbox", 1, &CMainFrame::OnTrainingPageSplitterCheck},
+    {"sysMin", 1, &CMainFrame::OnMinimizeButton},
+    {"sysMax", 1, &CMainFrame::OnMaximizeButton},
     {"teach_btn", 0xF03, &CMainFrame::ShowTeachTip},
     {"teach_btn", 0xF04, &CMainFrame::HideButtonTip},
     {"peixun_btn", 0xF03, &CMainFrame::ShowPracticeTip},

@@ -192,23 +192,23 @@ void CMainFrame::OnTrainingPageSplitterCheck(duPlugin* source, std::intptr_t, st
 
 void CMainFrame::ToggleMaximized() {
   duWindow* window = SkinWindow();
-  if (!window) return;
-  auto* sysMax = dynamic_cast<duCheckBox*>(window->FindPlugin("sysMax"));
-  if (!sysMax) return;
+  if (!window || !window->FindPlugin("sysMax")) return;
   RECT band;
   GetWindowRect(&band);
   band.bottom = band.top + std::max(0, window->get_captionheight());
   POINT cursor;
   ::GetCursorPos(&cursor);
-  if (!CRect(band).PtInRect(cursor)) return;
-  if (m_maximized) {
-    ShowWindow(SW_RESTORE);
-    m_maximized = false;
-    sysMax->put_checked(FALSE);
-  } else {
-    ShowWindow(SW_MAXIMIZE);
-    m_maximized = true;
-    sysMax->put_checked(TRUE);
-  }
-  sysMax->Redraw();
+  if (CRect(band).PtInRect(cursor)) SetMaximized(!m_maximized);
 }
+
+void CMainFrame::SetMaximized(bool maximized) {
+  ShowWindow(maximized ? SW_MAXIMIZE : SW_RESTORE);
+  m_maximized = maximized;
+  if (auto* sysMax = dynamic_cast<duCheckBox*>(Control("sysMax"))) {
+    sysMax->put_checked(maximized ? TRUE : FALSE);
+    sysMax->Redraw();
+  }
+}
+
+void CMainFrame::OnMinimizeButton(duPlugin*, std::intptr_t, std::intptr_t) { ShowWindow(SW_MINIMIZE); }
+void CMainFrame::OnMaximizeButton(duPlugin*, std::intptr_t, std::intptr_t) { SetMaximized(!m_maximized); }

@@ -717,6 +717,19 @@ TEST_F(MainFrameTest, TheEditModelDialogIsMadeOnceAndShownEachTime) {
   EXPECT_TRUE(dialog->IsWindowVisible());
 }
 
+TEST_F(MainFrameTest, TheMaximiseButtonMaximisesAndRestores) {
+  frame->MoveWindow(0, 0, 1024, 700);
+  frame->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(WaitExposed(hwnd));
+  for (bool maximised : {true, false}) {
+    SetChecked("sysMax", !maximised);  // the click toggled it already
+    Notify("sysMax", 1);
+    EXPECT_EQ(Checked("sysMax"), maximised);
+  }
+  Notify("sysMin", 1);
+  EXPECT_TRUE(PumpUntil([&] { return ::IsIconic(hwnd) != FALSE; }));
+}
+
 TEST_F(MainFrameTest, TheToolTabsTakeTheCatalogueCaptionKeys) {
   ASSERT_TRUE(env.doc->LoadAssemblyModel());
   frame->RefreshForModel();
