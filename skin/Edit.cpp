@@ -103,6 +103,22 @@ LRESULT duEdit::OnNotify(duPlugin*, HWND, UINT msg, WPARAM first, LPARAM second,
   return reinterpret_cast<LRESULT>(brush ? brush : GetStockObject(NULL_BRUSH));
 }
 
+LRESULT duEdit::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const int shown = msg == WM_MOUSEMOVE    ? static_cast<int>(qm::kStateOver)
+                    : msg == WM_MOUSELEAVE ? static_cast<int>(qm::kStateNormal)
+                                           : -1;
+  if (shown >= 0 && !get_disable() && get_state() != shown) {
+    put_state(shown);
+    if (shown == static_cast<int>(qm::kStateOver)) {
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+      TrackMouseEvent(&track);
+    }
+    Redraw();
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  return duHwndObj::WindowProc(hwnd, msg, wParam, lParam);
+}
+
 HBRUSH duEdit::BackgroundBrush() {
   RECT r;
   GetRect(&r);

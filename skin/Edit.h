@@ -27,6 +27,9 @@ class duEdit : public duHwndObj {
   // control has no style group); made again only when the state or the
   // size changed.
   HBRUSH BackgroundBrush();
+  // The pointer over the edit window itself: the control shows its over
+  // state until the pointer leaves the window.
+  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
   // Reads the edit window's whole text into the control's text.
   const char* ReadText();

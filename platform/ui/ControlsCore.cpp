@@ -190,6 +190,21 @@ void Control::RouteKeys(QWidget* w) {
   w->installEventFilter(this);
 }
 
+namespace {
+
+// The button and key flags of a mouse message.
+WPARAM MouseKeys(const QMouseEvent* e) {
+  WPARAM mk = 0;
+  if (e->buttons() & Qt::LeftButton) mk |= MK_LBUTTON;
+  if (e->buttons() & Qt::RightButton) mk |= MK_RBUTTON;
+  if (e->buttons() & Qt::MiddleButton) mk |= MK_MBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) mk |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) mk |= MK_CONTROL;
+  return mk;
+}
+
+}  // namespace
+
 void Control::RouteMouse(QWidget* w) {
   mouseWidget_ = w;
   w->installEventFilter(this);
@@ -213,20 +228,31 @@ bool Control::MouseFilter(QMouseEvent* e) {
   const UINT msg = base + (e->type() == QEvent::MouseButtonRelease    ? 1
                            : e->type() == QEvent::MouseButtonDblClick ? 2
                                                                       : 0);
-  WPARAM mk = 0;
-  if (e->buttons() & Qt::LeftButton) mk |= MK_LBUTTON;
-  if (e->buttons() & Qt::RightButton) mk |= MK_RBUTTON;
-  if (e->buttons() & Qt::MiddleButton) mk |= MK_MBUTTON;
-  if (e->modifiers() & Qt::ShiftModifier) mk |= MK_SHIFT;
-  if (e->modifiers() & Qt::ControlModifier) mk |= MK_CONTROL;
+  const WPARAM mk = MouseKeys(e);
   mouseDefault_ = false;
   SendMessage(hwnd_, msg, mk, MAKELPARAM(client.x(), client.y()));
   return !Alive() || !mouseDefault_;
 }
 
+void Control::ReportMoves(QWidget* w) {
+  movesWidget_ = w;
+  w->installEventFilter(this);
+}
+
+bool Control::ReportMove(QMouseEvent* e) {
+  QWidget* window = win::WidgetOf(hwnd_);
+  if (!window || GetCapture() == hwnd_) return false;
+  const QPoint client = movesWidget_->mapTo(window, e->position().toPoint());
+  const WPARAM mk = MouseKeys(e);
+  SendMessage(hwnd_, WM_MOUSEMOVE, mk, MAKELPARAM(client.x(), client.y()));
+  return !Alive();  // a control destroyed by the message takes the move along
+}
+
 bool Control::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::Resize && watched == win::WidgetOf(hwnd_) && Alive()) Layout();
   const QEvent::Type t = e->type();
+  if (watched == movesWidget_ && t == QEvent::MouseMove && Alive() && ReportMove(static_cast<QMouseEvent*>(e)))
+    return true;
   if (watched == mouseWidget_ && Alive() &&
       (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
        t == QEvent::MouseMove))

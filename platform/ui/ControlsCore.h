@@ -88,6 +88,10 @@ class Control : public QObject {
   // While the window has the capture, all mouse input goes to it through
   // the layer's queue.
   void RouteMouse(QWidget* w);
+  // Pointer moves over the widget are told to this window too (as mouse
+  // move messages, for hover and leave tracking); the widget handles them
+  // either way.
+  void ReportMoves(QWidget* w);
   // The key event reaches the widget now (it is not about to go round the
   // message queue first).
   bool KeyArrives(QObject* watched) const { return watched == keyWidget_ && (replaying_ || !Routed()); }
@@ -101,7 +105,9 @@ class Control : public QObject {
  private:
   bool KeyMessage(UINT msg, WPARAM vk);
   bool MouseFilter(QMouseEvent* e);
+  bool ReportMove(QMouseEvent* e);
   QPointer<QWidget> mouseWidget_;
+  QPointer<QWidget> movesWidget_;
   bool mouseDefault_ = false;  // the last routed mouse message reached the control's procedure
   bool Routed() const { return keyWidget_ && Alive() && GetFocus() == hwnd_; }
   QPointer<QWidget> keyWidget_;

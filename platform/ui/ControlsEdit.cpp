@@ -34,6 +34,7 @@ class Edit : public Control {
       plain_->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
       plain_->setPlainText(ToQ(cs.lpszName));
       plain_->viewport()->installEventFilter(this);
+      ReportMoves(plain_->viewport());
       connect(plain_, &QPlainTextEdit::textChanged, this, [this] { Changed(); });
       Adopt(plain_);
     } else {
@@ -50,6 +51,7 @@ class Edit : public Control {
                           Qt::AlignVCenter);
       line_->setText(ToQ(cs.lpszName));
       line_->installEventFilter(this);
+      ReportMoves(line_);
       connect(line_, &QLineEdit::textChanged, this, [this] { Changed(); });
       Adopt(line_);
     }

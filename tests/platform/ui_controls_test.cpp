@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include "ControlsTestUtil.h"
@@ -123,6 +124,33 @@ TEST_F(Edits, ColoursComeFromTheParentBeforePainting) {
   DestroyWindow(e);
   DestroyWindow(ro);
   DeleteObject(green);
+}
+
+// A move of the pointer over a control reaches its window (whose procedure
+// may be replaced, as hosts do for hover) in client coordinates, while the
+// widget goes on handling it.
+WNDPROC g_previousEditProc = nullptr;
+std::vector<LPARAM> g_moves;
+LRESULT RecordMoves(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_MOUSEMOVE) g_moves.push_back(lp);
+  return CallWindowProc(g_previousEditProc, h, m, wp, lp);
+}
+
+TEST_F(Edits, PointerMovesReachTheWindow) {
+  HWND e = Make(WC_EDIT, 0, 100, "text");
+  g_moves.clear();
+  g_previousEditProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordMoves)));
+  QLineEdit* line = Inner<QLineEdit>(e);
+  const QPoint at = line->mapTo(qm::win::WidgetOf(e), QPoint(7, 5));
+  QMouseEvent move(QEvent::MouseMove, QPointF(7, 5), line->mapToGlobal(QPointF(7, 5)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(line, &move);
+  ASSERT_EQ(g_moves.size(), 1u);
+  EXPECT_EQ(GET_X_LPARAM(g_moves[0]), at.x());
+  EXPECT_EQ(GET_Y_LPARAM(g_moves[0]), at.y());
+  SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previousEditProc));
+  DestroyWindow(e);
 }
 
 // The parent destroys the control from its notification handler; the

@@ -142,6 +142,19 @@ TEST_F(Edit, ColourRequestsAnswerThePartOfTheSkinUnderTheEdit) {
   DeleteDC(dc);
 }
 
+TEST_F(Edit, ThePointerOverTheEditWindowShowsTheOverStateUntilItLeaves) {
+  duEdit* e = OpenEdit();
+  ASSERT_NE(e, nullptr);
+  HWND edit = e->GetAttach();
+  SendMessage(edit, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(e->get_state(), static_cast<int>(qm::kStateOver));
+  SendMessage(edit, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(e->get_state(), static_cast<int>(qm::kStateNormal));
+  e->put_disable(TRUE);
+  SendMessage(edit, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(e->get_state(), static_cast<int>(qm::kStateDisable));
+}
+
 TEST_F(Edit, ARemovedEditLeavesNoWindow) {
   duEdit* e = OpenEdit();
   ASSERT_NE(e, nullptr);
