@@ -315,15 +315,14 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qmtest::StartWindowLayer();
-    // The login remembered from an earlier run: English, stand-alone, the
-    // gear pump.
+    // The model remembered from an earlier run: the gear pump.
     fs::create_directories(installation.UserIni().parent_path());
-    std::ofstream(installation.UserIni()) << "[SETTINGS]\nMODEL=gearpump\nLANGUAGE=1\nVERSIONMODE=0\n";
+    std::ofstream(installation.UserIni()) << "[SETTINGS]\nMODEL=gearpump\n";
   }
 
   // Signs in stand-alone with the model the login window shows; the main
   // frame once it is shown and placed.
-  std::optional<qmtest::ShownWindow> SignIn(Session& session, const std::string& picture = {}) {
+  std::optional<qmtest::ShownWindow> SignIn(Session& session, bool chooseEnglish, const std::string& picture = {}) {
     auto login = session.WaitForPlacedWindow(
         [](const qmtest::ShownWindow& w) { return w.width == kLoginWidth && w.height == kLoginHeight; });
     EXPECT_TRUE(login) << "no login window";
@@ -331,6 +330,18 @@ class ProgramTest : public ::testing::Test {
     if (!picture.empty()) Screenshot(*login, picture);
     EXPECT_TRUE(Activate(*login));
     const SkinLayout layout("start_window", login->width, login->height);
+    if (chooseEnglish) {
+      // The second line of the language list (its lines are 24 pixels high).
+      Watch language(layout.Area(*login, "combobox_language"));
+      EXPECT_TRUE(Click(layout.At(*login, "combobox_language", 0.95)));
+      auto list = session.WaitForPlacedWindow([&](const qmtest::ShownWindow& w) { return w.id != login->id; }, 20);
+      EXPECT_TRUE(list) << "no language list";
+      if (!list) return std::nullopt;
+      EXPECT_TRUE(Click({list->x + list->width / 4, list->y + 36}));
+      EXPECT_TRUE(session.WaitUntilGone(list->id));
+      EXPECT_TRUE(language.Changed());
+      Screenshot(*login, "program_login_english.png");
+    }
     EXPECT_TRUE(Click(layout.At(*login, "button_next")));
     EXPECT_TRUE(session.WaitUntilGone(login->id));
     auto frame = session.WaitForPlacedWindow(IsMainFrame, 120);
@@ -351,7 +362,7 @@ class ProgramTest : public ::testing::Test {
 TEST_F(ProgramTest, SignInWorkQuitAndTheFilesAreReadBackAtTheNextStart) {
   {
     Session session(installation);
-    auto frame = SignIn(session, "program_login.png");
+    auto frame = SignIn(session, true, "program_login.png");
     ASSERT_TRUE(frame);
     const SkinLayout frameLayout("mainframe", frame->width, frame->height);
     auto changes = [&](const char* control) { return Watch(frameLayout.Area(*frame, control)); };
@@ -393,10 +404,12 @@ TEST_F(ProgramTest, SignInWorkQuitAndTheFilesAreReadBackAtTheNextStart) {
     ASSERT_EQ(Quit(session, *frame, frameLayout), 0);
   }
   // The settings are written when the program ends; the login remembers
-  // the model.
+  // the model and the language.
   const std::string config = ReadFile(installation.ConfigIni());
   ASSERT_EQ(IniValue(config, "GENERAL", "SHOWTIP"), "1") << config;
-  EXPECT_EQ(IniValue(ReadFile(installation.UserIni()), "SETTINGS", "MODEL"), "gearpump");
+  const std::string user = ReadFile(installation.UserIni());
+  EXPECT_EQ(IniValue(user, "SETTINGS", "MODEL"), "gearpump") << user;
+  EXPECT_EQ(IniValue(user, "SETTINGS", "LANGUAGE"), "1") << user;
 
   // A setting changed in the file between the runs is read at the next
   // start: the program writes it back as it read it.
@@ -407,7 +420,7 @@ TEST_F(ProgramTest, SignInWorkQuitAndTheFilesAreReadBackAtTheNextStart) {
   }
   {
     Session session(installation);
-    auto frame = SignIn(session);
+    auto frame = SignIn(session, false);
     ASSERT_TRUE(frame);
     const SkinLayout frameLayout("mainframe", frame->width, frame->height);
     ASSERT_EQ(Quit(session, *frame, frameLayout), 0);
