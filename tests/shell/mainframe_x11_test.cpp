@@ -852,15 +852,20 @@ TEST_F(MainFrameTest, ThePracticeModeOnTheScreenInBothLanguages) {
     frame->MessageList()->RebuildMessageRows();
     frame->Normal("%s", row.ready);
     frame->Warning("%s", row.wrench);
-    if (frame->MainView()) frame->MainView()->FitAll();
-    PumpFor(300);
+    frame->MainView()->FitAll();
     QWidget* top = qm::win::WidgetOf(hwnd)->window();
     top->repaint();
-    QGuiApplication::sync();
-    PumpFor(100);
     const QRect area = top->geometry();
-    const QImage picture =
-        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    auto grab = [&] {
+      return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    };
+    // Wait until the 3-D view has drawn its background at its full size:
+    // its top-right corner is no longer black.
+    RECT view;
+    ::GetWindowRect(frame->MainView()->GetSafeHwnd(), &view);
+    const QPoint corner(view.right - 4 - area.x(), view.top + 4 - area.y());
+    EXPECT_TRUE(PumpUntil([&] { return grab().pixelColor(corner) != QColor(Qt::black); }, 5000));
+    const QImage picture = grab();
     const std::string folder = std::string(QM_BINARY_DIR) + "/screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + row.picture)));
