@@ -136,11 +136,10 @@ bool CMainFrame::CreateChildren() {
   host.report = [this](const std::string& text) { Warning("%s", text); };
   m_teachTree->SetHost(std::move(host));
 
-  auto html = std::make_unique<CTeachHtmlView>();
-  if (!html->Create(WS_CHILD, empty, this, kIdTeachHtml)) return false;
-  m_teachHtml = html.release();  // a view deletes itself with its window
+  m_teachHtml = std::make_unique<CTeachHtmlView>();
+  if (!m_teachHtml->Create(WS_CHILD, empty, this, kIdTeachHtml)) return false;
   PlaceInSlot(m_teachHtml->GetSafeHwnd(), "hwndobj_teach_main_view");
-  m_teachTree->SetHtmlView(m_teachHtml);
+  m_teachTree->SetHtmlView(m_teachHtml.get());
 
   if (duWindow* window = SkinWindow()) window->put_visible(TRUE);
   if (!Control("center_panel_listctrl")) return false;

@@ -157,7 +157,7 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   CListTreeCtrl* PartList() const { return m_partList.get(); }
   CQNListCtrl* MessageList() const { return m_msgList.get(); }
   CTeachTreeView* TeachTree() const { return m_teachTree.get(); }
-  CTeachHtmlView* TeachHtml() const { return m_teachHtml; }
+  CTeachHtmlView* TeachHtml() const { return m_teachHtml.get(); }
   recorder::CVscapWnd* Recorder() const { return m_recorder.get(); }
   CPopUpTreeCtrl* ModelChooser() const { return m_chooser.get(); }
   // The edit-model dialog; null before ShowEditModelDialog.
@@ -276,7 +276,7 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   std::unique_ptr<CCopyRightDlg> m_aboutDlg;
   std::unique_ptr<CSettingDlg> m_settingDlg;
   std::unique_ptr<CTeachTreeView> m_teachTree;
-  CTeachHtmlView* m_teachHtml = nullptr;
+  std::unique_ptr<CTeachHtmlView> m_teachHtml;
   int m_mode = kModeTeaching;
   std::unique_ptr<CQNListCtrl> m_msgList;
   std::unique_ptr<CTeachOpenglView> m_teachView;
