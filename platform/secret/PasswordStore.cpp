@@ -94,6 +94,7 @@ bool CreateKeyFile(const std::string& folder, const std::string& path) {
 }
 
 std::string Base64(const std::vector<unsigned char>& bytes) {
+  if (bytes.empty()) return {};
   std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
   sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
   out.resize(out.find('\0'));
@@ -101,6 +102,7 @@ std::string Base64(const std::vector<unsigned char>& bytes) {
 }
 
 std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
+  if (text.empty()) return std::nullopt;  // nothing sealed in it
   std::vector<unsigned char> out(text.size());
   size_t length = 0;
   if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, nullptr,
