@@ -333,7 +333,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT mn, UINT mx, UINT removeMsg) {
   if (!Fetch(msg, hwnd, mn, mx, (removeMsg & PM_REMOVE) != 0)) return FALSE;
   if (removeMsg & PM_REMOVE) {
     CookInput(msg);
-  } else if (msg->lPrivate & kRawMouse) {
+  } else if (TakeKeyModifiers(msg, false); msg->lPrivate & kRawMouse) {
     // A look without taking: the client point, no hit test yet.
     msg->lPrivate = 0;
     POINT p = msg->pt;

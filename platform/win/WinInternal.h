@@ -221,6 +221,15 @@ void HoverTimerFired(int qtId);
 void ForgetInput(HWND h);
 // Queued mouse input carries this in MSG::lPrivate until it is retrieved.
 constexpr DWORD kRawMouse = 0x40000000;
+// Queued key input carries the state of Shift, Control and Alt at the key's
+// time in MSG::lPrivate (above the character it types) until it is
+// retrieved: then the key state is that of the message being handled, as
+// GetKeyState reports it, however far the input has run ahead.
+constexpr DWORD kKeyModifiers = 0x20000000;
+constexpr DWORD kKeyShift = 0x01000000, kKeyControl = 0x02000000, kKeyAlt = 0x04000000;
+constexpr DWORD kKeyCharacter = 0x00FFFFFF;
+// Sets the key state of a retrieved key message and leaves its character.
+void TakeKeyModifiers(MSG* m, bool apply);
 void CookInput(MSG* m);
 
 // Regions of the GDI part

@@ -135,7 +135,23 @@ void WinWidget::Mouse(QMouseEvent* e, QEvent::Type type) {
   Enqueue(m);
 }
 
+void TakeKeyModifiers(MSG* m, bool apply) {
+  if (!(m->lPrivate & kKeyModifiers)) return;
+  const bool key =
+      m->message == WM_KEYDOWN || m->message == WM_KEYUP || m->message == WM_SYSKEYDOWN || m->message == WM_SYSKEYUP;
+  if (!key) return;
+  if (apply) {
+    State& s = S();
+    auto set = [&](int vk, bool on) { s.keys[vk] = on ? (s.keys[vk] | 0x80) : (s.keys[vk] & ~0x80); };
+    set(VK_SHIFT, m->lPrivate & kKeyShift);
+    set(VK_CONTROL, m->lPrivate & kKeyControl);
+    set(VK_MENU, m->lPrivate & kKeyAlt);
+  }
+  m->lPrivate &= kKeyCharacter;
+}
+
 void CookInput(MSG* m) {
+  TakeKeyModifiers(m, true);
   if (!(m->lPrivate & kRawMouse)) return;
   m->lPrivate = 0;
   State& s = S();
@@ -231,11 +247,12 @@ bool NoteKey(int vk, bool down, Qt::KeyboardModifiers mods) {
   State& s = S();
   if (vk <= 0 || vk > 255) return false;
   const bool wasDown = (s.keys[vk] & 0x80) != 0;
+  // The modifiers first, then the key itself: Qt reports a modifier key's
+  // own press or release without (or with) its modifier.
   NoteModifiers(mods);
   if (down) {
     if (vk == VK_CAPITAL && !wasDown) s.capsToggled = !s.capsToggled;
     s.keys[vk] |= 0x80;
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) NoteModifiers(mods);
   } else {
     s.keys[vk] &= ~0x80;
   }
@@ -296,8 +313,10 @@ void WinWidget::Key(QKeyEvent* e, bool down) {
   m.pt = POINT{c.x(), c.y()};
   if (down) {
     const QString t = e->text();
-    if (!t.isEmpty()) m.lPrivate = t.toUcs4().value(0);
+    if (!t.isEmpty()) m.lPrivate = t.toUcs4().value(0) & kKeyCharacter;
   }
+  m.lPrivate |= kKeyModifiers | ((s.keys[VK_SHIFT] & 0x80) ? kKeyShift : 0) |
+                ((s.keys[VK_CONTROL] & 0x80) ? kKeyControl : 0) | ((s.keys[VK_MENU] & 0x80) ? kKeyAlt : 0);
   Enqueue(m);
 }
 

@@ -372,6 +372,28 @@ TEST_F(WinInput, KeysAsVirtualKeysWithFlagsAndCharactersAfterTranslation) {
   PumpFor(5);
 }
 
+// Input that runs ahead of the loop: a Control+S chord whose four events
+// all arrive before the first is handled still shows Control down while
+// the S is handled, and up again after the Control release.
+TEST_F(WinInput, TheKeyStateIsThatOfTheKeyMessageBeingHandled) {
+  SetFocus(h);
+  std::vector<std::pair<WPARAM, bool>> seen;  // key, Control down while it was handled
+  Answer() = [&](HWND w, UINT m, WPARAM wp, LPARAM, LRESULT*) {
+    if (w == h && (m == WM_KEYDOWN || m == WM_KEYUP)) seen.emplace_back(wp, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
+    return false;
+  };
+  SendKey(h, QEvent::KeyPress, Qt::Key_Control, QString(), Qt::ControlModifier);
+  SendKey(h, QEvent::KeyPress, Qt::Key_S, "\x13", Qt::ControlModifier);
+  SendKey(h, QEvent::KeyRelease, Qt::Key_S, "\x13", Qt::ControlModifier);
+  SendKey(h, QEvent::KeyRelease, Qt::Key_Control);
+  EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);  // the input itself is done
+  PumpFor(5);
+  Answer() = BorderAnswer;
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<WPARAM, bool>>{{VK_CONTROL, true}, {'S', true}, {'S', true}, {VK_CONTROL, false}}));
+  EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+}
+
 TEST_F(WinInput, WheelGoesToTheFocusAndUnhandledClimbsToTheParent) {
   HWND child = CreateWindowEx(0, RecClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, h, nullptr, nullptr, nullptr);
   SetFocus(child);
