@@ -866,6 +866,9 @@ TEST_F(MainFrameTest, ThePracticeModeOnTheScreenInBothLanguages) {
     const QPoint corner(view.right - 4 - area.x(), view.top + 4 - area.y());
     EXPECT_TRUE(PumpUntil([&] { return grab().pixelColor(corner) != QColor(Qt::black); }, 5000));
     const QImage picture = grab();
+    // No hidden 3-D view (the teaching page's) shows through at the frame's
+    // top-left corner.
+    EXPECT_NE(picture.pixelColor(100, 100), QColor(Qt::black));
     const std::string folder = std::string(QM_BINARY_DIR) + "/screenshots";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + row.picture)));
