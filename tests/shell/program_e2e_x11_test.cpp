@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -90,7 +89,7 @@ struct Installation {
   fs::path ConfigIni() const { return prefix / "bin/config.ini"; }
   fs::path UserIni() const { return fs::path(dataHome.path()) / "QMASM/user.ini"; }
 
-  void Start(QProcess& process, const QStringList& arguments = {}) const {
+  void Start(QProcess& process) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString(dataHome.path()));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path()));
@@ -100,7 +99,7 @@ struct Installation {
     env.remove("QT_QPA_PLATFORM");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QString::fromStdString(program.string()), arguments);
+    process.start(QString::fromStdString(program.string()), {});
   }
 };
 
@@ -128,13 +127,6 @@ class SkinLayout {
     m_window = skin->duGetWindow(m_hwnd);
     EXPECT_NE(m_window, nullptr) << layout;
   }
-  RECT Rect(const char* control) const {
-    RECT r{};
-    duPlugin* plugin = m_window ? m_window->FindPlugin(control) : nullptr;
-    EXPECT_NE(plugin, nullptr) << control;
-    if (plugin) plugin->GetRect(&r);
-    return r;
-  }
   ~SkinLayout() {
     duWindowManager::Instance()->duDetach(m_hwnd);
     DestroyWindow(m_hwnd);
@@ -156,6 +148,14 @@ class SkinLayout {
   }
 
  private:
+  RECT Rect(const char* control) const {
+    RECT r{};
+    duPlugin* plugin = m_window ? m_window->FindPlugin(control) : nullptr;
+    EXPECT_NE(plugin, nullptr) << control;
+    if (plugin) plugin->GetRect(&r);
+    return r;
+  }
+
   static inline bool opened_ = false;
   HWND m_hwnd = nullptr;
   duWindow* m_window = nullptr;
@@ -214,8 +214,8 @@ QImage Screenshot(const qmtest::ShownWindow& window, const std::string& name) {
 // One run of the program, seen from outside: its windows on the X server.
 class Session {
  public:
-  explicit Session(const Installation& installation, const QStringList& arguments = {}) {
-    installation.Start(m_process, arguments);
+  explicit Session(const Installation& installation) {
+    installation.Start(m_process);
     EXPECT_TRUE(m_process.waitForStarted());
     m_pid = static_cast<int>(m_process.processId());
   }
@@ -346,7 +346,9 @@ class ProgramTest : public ::testing::Test {
     EXPECT_TRUE(session.WaitUntilGone(login->id));
     auto frame = session.WaitForPlacedWindow(IsMainFrame, 120);
     EXPECT_TRUE(frame) << "no main frame";
-    if (frame) EXPECT_TRUE(Activate(*frame));
+    if (frame) {
+      EXPECT_TRUE(Activate(*frame));
+    }
     return frame;
   }
 
