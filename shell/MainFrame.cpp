@@ -413,6 +413,7 @@ void CMainFrame::OnViewShortcut(char key) {
 }
 
 int CMainFrame::ShowSkinMessageBox(const std::string& text) {
+  ReleaseMouseForModal();
   CMessageBoxDlg box(0, text, this);
   return box.DoModal() == IDOK ? IDOK : IDCANCEL;
 }

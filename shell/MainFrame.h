@@ -263,6 +263,7 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   void HandleLibraryHover(duPlugin* control, int event);
   void HandleMessageFilter(const char* name);
   void AddMessageRow(int type, std::string text);
+  void ReleaseMouseForModal();
   void TrackMenu(HMENU menu, POINT screen);
   void ShowMessage(const std::string& text);
   void CloseByLogout();

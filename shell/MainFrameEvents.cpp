@@ -235,7 +235,15 @@ void CMainFrame::OpenModelChooser(duPlugin* box) {
 
 // --- menus --------------------------------------------------------------------
 
+// A menu or dialog opened from a skin click runs while the skin still holds
+// the mouse for the clicked control; the capture goes first, so that the
+// new window gets the mouse.
+void CMainFrame::ReleaseMouseForModal() {
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
 void CMainFrame::TrackMenu(HMENU menu, POINT screen) {
+  ReleaseMouseForModal();
   if (m_trackMenu)
     m_trackMenu(menu, screen);
   else
@@ -292,8 +300,15 @@ void CMainFrame::OpenForumPage(duPlugin*, std::intptr_t, std::intptr_t) {
     qm::teaching::SpawnProgram({"xdg-open", address});
 }
 
-void CMainFrame::ShowAboutWindow(duPlugin*, std::intptr_t, std::intptr_t) { m_aboutDlg->DoModal(); }
-void CMainFrame::ShowSettingsWindow(duPlugin*, std::intptr_t, std::intptr_t) { m_settingDlg->DoModal(); }
+void CMainFrame::ShowAboutWindow(duPlugin*, std::intptr_t, std::intptr_t) {
+  ReleaseMouseForModal();
+  m_aboutDlg->DoModal();
+}
+
+void CMainFrame::ShowSettingsWindow(duPlugin*, std::intptr_t, std::intptr_t) {
+  ReleaseMouseForModal();
+  m_settingDlg->DoModal();
+}
 
 // --- right button and its commands -----------------------------------------------
 

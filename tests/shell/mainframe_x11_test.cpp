@@ -472,9 +472,18 @@ TEST_F(MainFrameTest, FilterButtonsMatchInAnyCaseAndClearEmptiesTheStore) {
 }
 
 TEST_F(MainFrameTest, TheRecordAndExamMenusCarryTheirCommandsAndTexts) {
+  std::vector<HWND> captures;
+  frame->SetMenuTracker([&](HMENU menu, POINT) {
+    menus.push_back(MenuItems(menu));
+    captures.push_back(::GetCapture());
+  });
+  // The skin holds the mouse for the pressed button while it reports the click.
+  ::SetCapture(hwnd);
   Notify("record_btn", 1);
+  ::SetCapture(hwnd);
   Notify("exam_btn", 1);
   ASSERT_EQ(menus.size(), 2u);
+  EXPECT_EQ(captures, (std::vector<HWND>{nullptr, nullptr})) << "the menu gets the mouse";
   auto text = [](const char* key) { return LangText().GetValueNoMark("MENU", key); };
   const std::vector<std::pair<int, std::string>> record = {
       {793, text("STAREC")},  {794, text("STPREC")},     {-1, text("RECSET")},     {32789, text("FIXEDRECT")},
