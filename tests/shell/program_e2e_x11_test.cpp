@@ -362,6 +362,7 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, SignInWorkQuitAndTheFilesAreReadBackAtTheNextStart) {
+  const fs::path state = fs::path(installation.dataHome.path()) / "pump.qma";
   {
     Session session(installation);
     auto frame = SignIn(session, true, "program_login.png");
@@ -401,6 +402,21 @@ TEST_F(ProgramTest, SignInWorkQuitAndTheFilesAreReadBackAtTheNextStart) {
       ASSERT_TRUE(Click(frameLayout.At(*frame, "center_panel_preview", 0.5, 0.5)));
       ASSERT_TRUE(messages.Changed()) << "no refusal in the message list";
       Screenshot(*frame, "program_refusal.png");
+    }
+
+    // Save the state: Ctrl+S in the view opens the save dialog, a path typed.
+    // The wheel over the view gives it the keys.
+    {
+      const POINT inView = frameLayout.At(*frame, "center_panel_preview", 0.5, 0.3);
+      ASSERT_TRUE(qmtest::WheelOnScreen(inView.x, inView.y, true));
+      ASSERT_TRUE(qmtest::PressChordOnScreen("Control_L", "s"));
+      auto dialog = session.WaitForPlacedWindow([&](const qmtest::ShownWindow& w) { return w.id != frame->id; }, 30);
+      ASSERT_TRUE(dialog) << "Ctrl+S opened no save dialog";
+      Screenshot(*dialog, "program_save.png");
+      ASSERT_TRUE(qmtest::TypeOnScreen(state.string()));
+      ASSERT_TRUE(qmtest::PressKeyOnScreen("Return"));
+      ASSERT_TRUE(WaitUntil([&] { return fs::exists(state) && fs::file_size(state) > 0; })) << state;
+      ASSERT_TRUE(session.WaitUntilGone(dialog->id));
     }
 
     ASSERT_EQ(Quit(session, *frame, frameLayout), 0);

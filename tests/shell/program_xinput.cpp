@@ -38,6 +38,15 @@ bool MovePointerOnScreen(int x, int y) {
       [&](Display* display) { XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime); });
 }
 
+bool WheelOnScreen(int x, int y, bool down) {
+  return WithDisplay([&](Display* display) {
+    const unsigned int button = down ? Button5 : Button4;
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  });
+}
+
 bool PressChordOnScreen(const char* held, const char* key) {
   return WithDisplay([&](Display* display) {
     const KeyCode heldCode = XKeysymToKeycode(display, XStringToKeysym(held));

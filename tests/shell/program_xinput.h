@@ -11,6 +11,8 @@ namespace qmtest {
 bool RightClickOnScreen(int x, int y);
 // Moves the pointer to the screen point without a click.
 bool MovePointerOnScreen(int x, int y);
+// Turns the wheel one notch (towards the user when `down`) at the point.
+bool WheelOnScreen(int x, int y, bool down);
 // Holds the first named key ("Control_L") while the second ("s") is pressed
 // and released.
 bool PressChordOnScreen(const char* held, const char* key);
