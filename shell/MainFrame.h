@@ -83,6 +83,10 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   // Posted when the frame is shown and after a mode switch: the 3-D views
   // shown take up their final size.
   static constexpr UINT kMsgRefreshViews = WM_USER + 11;
+  // Posted by the settings and about buttons: wParam names the dialog to run.
+  static constexpr UINT kMsgRunDialog = WM_USER + 12;
+  static constexpr WPARAM kDialogSettings = 1;
+  static constexpr WPARAM kDialogAbout = 2;
   // The message the explode-offset window sends the main view (static explosion).
   static constexpr UINT kMsgStaticExplosion = 4305;
   static constexpr const char* kLayoutName = "mainframe";
@@ -249,6 +253,7 @@ class CMainFrame : public CFrameWnd, public CAssemblyFrame, public ILibraryBar {
   LRESULT OnExplodedView(WPARAM wParam, LPARAM lParam);
   void OnShowWindow(BOOL show, UINT status);
   LRESULT OnRefreshViews(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRunDialog(WPARAM which, LPARAM lParam);
 
  private:
   bool CreateChildren();

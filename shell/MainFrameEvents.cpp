@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_MESSAGE(qm::kWmSkinNotify, OnSkinNotify)
   ON_MESSAGE(CMainFrame::kMsgExplodedView, OnExplodedView)
   ON_MESSAGE(CMainFrame::kMsgRefreshViews, OnRefreshViews)
+  ON_MESSAGE(CMainFrame::kMsgRunDialog, OnRunDialog)
   ON_COMMAND(CMainFrame::kCmdRapidLoad, OnRapidLoad)
   ON_COMMAND(CMainFrame::kCmdRapidUnload, OnRapidUnload)
   ON_COMMAND_RANGE(CMainFrame::kCmdCaptureFixed, CMainFrame::kCmdCaptureFixed, OnRecorderCommand)
@@ -300,14 +301,19 @@ void CMainFrame::OpenForumPage(duPlugin*, std::intptr_t, std::intptr_t) {
     qm::teaching::SpawnProgram({"xdg-open", address});
 }
 
-void CMainFrame::ShowAboutWindow(duPlugin*, std::intptr_t, std::intptr_t) {
-  ReleaseMouseForModal();
-  m_aboutDlg->DoModal();
-}
+// The dialogs run once the click that asked for them is over: a modal loop
+// inside the mouse event would leave the pressed frame holding the mouse.
+void CMainFrame::ShowAboutWindow(duPlugin*, std::intptr_t, std::intptr_t) { PostMessage(kMsgRunDialog, kDialogAbout); }
 
 void CMainFrame::ShowSettingsWindow(duPlugin*, std::intptr_t, std::intptr_t) {
+  PostMessage(kMsgRunDialog, kDialogSettings);
+}
+
+LRESULT CMainFrame::OnRunDialog(WPARAM which, LPARAM) {
   ReleaseMouseForModal();
-  m_settingDlg->DoModal();
+  if (which == kDialogAbout) m_aboutDlg->DoModal();
+  if (which == kDialogSettings) m_settingDlg->DoModal();
+  return 0;
 }
 
 // --- right button and its commands -----------------------------------------------

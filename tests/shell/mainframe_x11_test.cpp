@@ -777,6 +777,17 @@ TEST_F(MainFrameTest, LibraryHoverShowsTheStoredFullNameOnly) {
   }
 }
 
+TEST_F(MainFrameTest, TheSettingsAndAboutButtonsRunTheirDialogsAfterTheClick) {
+  const std::pair<const char*, WPARAM> rows[] = {{"shezhi_btn", CMainFrame::kDialogSettings},
+                                                 {"sysMore", CMainFrame::kDialogAbout}};
+  for (const auto& [button, dialog] : rows) {
+    Notify(button, 1);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, hwnd, CMainFrame::kMsgRunDialog, CMainFrame::kMsgRunDialog, PM_REMOVE)) << button;
+    EXPECT_EQ(msg.wParam, dialog);
+  }
+}
+
 TEST_F(MainFrameTest, TheForumButtonOpensTheEditionsAddress) {
   env.settings->m_http = "https://example.org/forum";
   Notify("sysForum", 1);
