@@ -180,6 +180,24 @@ class Watch {
   QImage m_before;
 };
 
+// Waits until the area shows the same picture over three looks a second
+// apart (an animation has ended).
+bool ComesToRest(const QRect& area, int seconds = 240) {
+  QImage last;
+  int same = 0;
+  return WaitUntil(
+      [&] {
+        const QImage now =
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        same = now == last ? same + 1 : 0;
+        last = now;
+        if (same >= 3) return true;
+        QThread::msleep(1000);
+        return false;
+      },
+      seconds);
+}
+
 // The window's picture on the screen.
 QImage Grab(const qmtest::ShownWindow& window) {
   return QGuiApplication::primaryScreen()->grabWindow(0, window.x, window.y, window.width, window.height).toImage();
@@ -402,6 +420,36 @@ TEST_F(ProgramTest, SignInWorkQuitAndTheFilesAreReadBackAtTheNextStart) {
       ASSERT_TRUE(Click(frameLayout.At(*frame, "center_panel_preview", 0.5, 0.5)));
       ASSERT_TRUE(messages.Changed()) << "no refusal in the message list";
       Screenshot(*frame, "program_refusal.png");
+    }
+
+    // Procedure 1 played to its end: the mode bar's first button in the
+    // 3-D view switches to the automatic mode, the operation bar's play
+    // button plays; the bars' buttons are 32 pixels with 2 between them, the
+    // mode bar 10 pixels from the view's left and 52 from its top, the
+    // operation bar centred at its bottom.
+    {
+      const POINT probe = frameLayout.At(*frame, "center_panel_preview", 0.5, 0.3);
+      std::optional<qmtest::ScreenRect> view;
+      for (const qmtest::ScreenRect& r : qmtest::MappedChildrenOf(frame->id))
+        if (probe.x >= r.x && probe.x < r.x + r.width && probe.y >= r.y && probe.y < r.y + r.height &&
+            (!view || r.width * r.height > view->width * view->height))
+          view = r;
+      ASSERT_TRUE(view) << "no 3-D view on the screen";
+      const QRect area(view->x, view->y, view->width, view->height);
+      const QRect progress(view->x + view->width - 100, view->y + 4, 90, 14);
+      Watch automatic(area);
+      ASSERT_TRUE(Click({view->x + 29, view->y + 34}));
+      ASSERT_TRUE(automatic.Changed());
+      const int left = (view->width - (2 + 34 * 15)) / 2;
+      Watch played(progress);
+      ASSERT_TRUE(Click({view->x + left + 2 + 10 * 34 + 17, view->y + view->height - 18}));
+      ASSERT_TRUE(played.Changed()) << "the procedure did not start";
+      ASSERT_TRUE(ComesToRest(area)) << "the procedure did not end";
+      Screenshot(*frame, "program_played.png");
+      // Back to the manual mode, where Ctrl+S saves (it stops in the other).
+      Watch manual(area);
+      ASSERT_TRUE(Click({view->x + 29, view->y + 34}));
+      ASSERT_TRUE(manual.Changed());
     }
 
     // Save the state: Ctrl+S in the view opens the save dialog, a path typed.

@@ -59,6 +59,28 @@ bool PressChordOnScreen(const char* held, const char* key) {
   });
 }
 
+std::vector<ScreenRect> MappedChildrenOf(unsigned long topLevel) {
+  std::vector<ScreenRect> out;
+  WithDisplay([&](Display* display) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, topLevel, &root, &parent, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+      ScreenRect r;
+      Window ignored = 0;
+      XTranslateCoordinates(display, children[i], root, 0, 0, &r.x, &r.y, &ignored);
+      r.width = attributes.width;
+      r.height = attributes.height;
+      out.push_back(r);
+    }
+    if (children) XFree(children);
+  });
+  return out;
+}
+
 bool HasInputFocus(unsigned long topLevel) {
   bool inside = false;
   WithDisplay([&](Display* display) {

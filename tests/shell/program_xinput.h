@@ -4,7 +4,18 @@
 // held together. Kept apart from Qt's headers (Xlib's macros clash with
 // them).
 
+#include <vector>
+
 namespace qmtest {
+
+// A window's place on the screen.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The mapped child windows of a top-level window (native child windows,
+// such as the 3-D views), on the screen.
+std::vector<ScreenRect> MappedChildrenOf(unsigned long topLevel);
 
 // Moves the pointer to the screen point and clicks the right button there;
 // false when there is no display or no XTEST extension.
