@@ -1,7 +1,6 @@
 #include "views/LUMOGL.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -19,7 +18,14 @@ unsigned int CLUMOGL::MakeTexture(const std::string& path) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // The picture keeps its own size: a strip 17 slots of 32 pixels wide
+  // scaled to a power of two would no longer have its slots on whole
+  // texels, and the scaling would blend the transparent magenta into the
+  // pictures' edges. Nearest filtering reads the base level only, so it is
+  // the only level (Open CASCADE's contexts take any texture size).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, oldAlign);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldBinding));
   return name;

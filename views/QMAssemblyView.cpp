@@ -39,10 +39,15 @@ constexpr Button kMode[] = {
     {4300, false, 0, "MYGLMENUMODE0"}, {4302, true, 2, "MYGLMENUMODE1"}, {4303, true, 3, "MYGLMENUMODE2"}};
 constexpr Button kExplode[] = {{4304, true, 0, "MYGLMENUEXPLODE0"}, {4305, true, 1, "MYGLMENUEXPLODE1"}};
 
+// Pictures in each strip: operation.bmp, switch.bmp and explode.bmp (and
+// their _check and _disable forms) hold 17, 4 and 2 pictures side by side.
+constexpr int kOperationSlots = 17, kModeSlots = 4, kExplodeSlots = 2;
+
 template <size_t N>
-void Configure(CGLMenuBar& bar, HWND owner, const Button (&buttons)[N], int shown) {
+void Configure(CGLMenuBar& bar, HWND owner, const Button (&buttons)[N], int shown, int slots) {
   bar.m_owner = owner;
   bar.m_buttonCount = shown;
+  bar.m_slotCount = slots;
   for (size_t i = 0; i < N; ++i) {
     bar.m_messages[i] = buttons[i].message;
     bar.m_images[i] = buttons[i].image;
@@ -68,9 +73,9 @@ constexpr int kPageBarX = 10, kPageBarFromTop = 52;
 
 bool CAssemblyOpenglView::Create(HWND parent, const RECT& rect, CAssemblyDoc* doc) {
   if (!CAssemblyView::Create(parent, rect, doc)) return false;
-  Configure(m_bar1, m_hWnd, kOperation, AutoMode() ? kAutoButtons : kManualButtons);
-  Configure(m_bar2, m_hWnd, kMode, 3);
-  Configure(m_bar3, m_hWnd, kExplode, 2);
+  Configure(m_bar1, m_hWnd, kOperation, AutoMode() ? kAutoButtons : kManualButtons, kOperationSlots);
+  Configure(m_bar2, m_hWnd, kMode, 3, kModeSlots);
+  Configure(m_bar3, m_hWnd, kExplode, 2, kExplodeSlots);
   m_bar2.m_fixedX = m_bar3.m_fixedX = true;
   m_bar2.m_x = m_bar3.m_x = kPageBarX;
   m_bar2.m_states[1] = m_bar3.m_states[0] = CGLMenuBar::Checked;
@@ -183,7 +188,7 @@ void CAssemblyOpenglView::UpdateStepProgress(bool redraw) {
 }
 
 void CAssemblyOpenglView::LoadGLMenuTips() {
-  Configure(m_bar1, m_hWnd, kOperation, m_bar1.m_buttonCount);
+  Configure(m_bar1, m_hWnd, kOperation, m_bar1.m_buttonCount, kOperationSlots);
   m_bar2.m_tips[0] = Tip(AutoMode() ? "MYGLMENUMODE01" : "MYGLMENUMODE0");
   m_bar2.m_tips[1] = Tip("MYGLMENUMODE1");
   m_bar2.m_tips[2] = Tip("MYGLMENUMODE2");
