@@ -394,6 +394,11 @@ BOOL EnableWindow(HWND h, BOOL enable) {
   else
     w->style |= WS_DISABLED;
   if (w->widget) w->widget->setEnabled(enable != FALSE);
+  // Qt disables a widget's windows with it; the windows it owns (a modal
+  // dialog over a disabled owner) keep taking input unless disabled themselves.
+  for (HWND c : w->children)
+    if (Window* owned = Find(c); owned && !owned->IsChild() && owned->widget && !(owned->style & WS_DISABLED))
+      owned->widget->setEnabled(true);
   if (!enable) {
     State& s = S();
     if (s.capture == h) ReleaseCapture();

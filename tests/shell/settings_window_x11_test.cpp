@@ -202,7 +202,9 @@ class SettingsWindow : public ::testing::Test {
 
   SampleEnvironment env{nullptr, QM_TEST_DATA_ROOT, false};
   std::string config;
-  CSettingDlg dialog;
+  // Not created unless a test runs the window over an owner of its own.
+  CWnd owner;
+  CSettingDlg dialog{&owner};
   int chooserCalls = 0;
   std::vector<bool> redraws;
   Seen seen;
@@ -253,6 +255,18 @@ TEST_F(SettingsWindow, ShowsTheChineseTexts) {
                  {"button_cancel", 0.5, nullptr, ""}}),
             IDCANCEL);
   EXPECT_EQ(seen.okText, "\xE7\xA1\xAE\xE5\xAE\x9A");  // "OK"
+}
+
+// The program runs the window over its main frame, which stays disabled
+// while the window is open: the window still takes the clicks.
+TEST_F(SettingsWindow, TakesClicksOverTheDisabledOwner) {
+  ASSERT_TRUE(owner.CreateEx(0, RecClass(), "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, 0));
+  owner.ShowWindow(SW_SHOW);
+  Step check{"load_model", 0.5, [this] { return Checked("load_model"); }, {}};
+  EXPECT_EQ(Run({check, {"button_cancel", 0.5, {}, {}}}), IDCANCEL);
+  EXPECT_TRUE(Gone());
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  owner.DestroyWindow();
 }
 
 // A run of clicks and what it leaves behind.
