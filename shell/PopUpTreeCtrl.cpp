@@ -193,13 +193,14 @@ HTREEITEM CPopUpTreeCtrl::ParentOf(HTREEITEM item) const { return m_tree.GetPare
 
 std::string CPopUpTreeCtrl::GetSelectedModelName() const {
   HTREEITEM selected = m_tree.GetSafeHwnd() ? m_tree.GetSelectedItem() : nullptr;
-  if (!selected) return CurrentUserModel();
+  if (!selected) return m_tree.GetSafeHwnd() || m_pickedName.empty() ? CurrentUserModel() : m_pickedName;
   const ModelIndexEntry* entry = m_index.FindByItem(selected);
   return entry ? entry->name : "-1";
 }
 
 std::string CPopUpTreeCtrl::GetModelFolder(HTREEITEM item, const std::string& modelName) const {
   if (!item && m_tree.GetSafeHwnd()) item = m_tree.GetSelectedItem();
+  if (!item && !m_tree.GetSafeHwnd() && !m_pickedName.empty() && modelName == m_pickedName) return m_pickedFolder;
   if (!item) {
     const ModelIndexEntry* entry = m_index.FindByName(modelName.empty() ? CurrentUserModel() : modelName);
     if (!entry) return {};
@@ -209,5 +210,10 @@ std::string CPopUpTreeCtrl::GetModelFolder(HTREEITEM item, const std::string& mo
 }
 
 void CPopUpTreeCtrl::ReportPick(HTREEITEM item) {
-  if (m_onSelect && item) m_onSelect(m_tree.GetItemText(item));
+  if (!item) return;
+  if (const ModelIndexEntry* entry = m_index.FindByItem(item)) {
+    m_pickedName = entry->name;
+    m_pickedFolder = GetModelFolder(item, entry->name);
+  }
+  if (m_onSelect) m_onSelect(m_tree.GetItemText(item));
 }

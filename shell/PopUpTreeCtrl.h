@@ -71,17 +71,20 @@ class CPopUpTreeCtrl : public CWnd {
   void HideChooser();
 
   // The selected model's name: the index entry of the selected item ("-1"
-  // when it has none), else user.ini's MODEL.
+  // when it has none), else the model last picked (once the tree is gone),
+  // else user.ini's MODEL.
   std::string GetSelectedModelName() const;
   // The folder of a model: of the item, else of the selected item, else of
-  // the index entry named `modelName` (user.ini's MODEL when empty).
+  // the model last picked when so named and the tree is gone, else of the
+  // index entry named `modelName` (user.ini's MODEL when empty).
   std::string GetModelFolder(HTREEITEM item, const std::string& modelName) const;
   // Scrolls the model of user.ini to the top of the tree (not selected) and
   // reports its shown text (empty when the index has no such model).
   void SelectCurrentModel();
 
   void SetSelectionCallback(SelectionCallback callback) { m_onSelect = std::move(callback); }
-  // Calls the selection callback, when set, with a picked item's text.
+  // Remembers a picked item's model and folder and calls the selection
+  // callback, when set, with its text.
   void ReportPick(HTREEITEM item);
 
   bool IsShown() const { return m_shown; }
@@ -109,4 +112,8 @@ class CPopUpTreeCtrl : public CWnd {
   CImageList m_images;
   std::unique_ptr<CXmlDocument> m_document;
   CModelIndex m_index;
+  // The model last picked and its folder, kept for owners that read the
+  // choice after the tree has gone.
+  std::string m_pickedName;
+  std::string m_pickedFolder;
 };

@@ -238,4 +238,32 @@ TEST_F(ChooserTree, WithNothingSelectedTheNameComesFromUserIni) {
   EXPECT_EQ(chooser_.GetSelectedModelName(), "gearpump");
 }
 
+// The owner reads the pick once the chooser's windows are gone (a window
+// it owns goes before it): the model picked and its folder are still given,
+// not user.ini's.
+TEST_F(ChooserTree, APickOutlivesTheChoosersWindows) {
+  WriteUserModel("");
+  const std::string list = Write("list.xml",
+                                 "<list><lathe name=\"lathe\" pdir=\"model\" dir=\"lathe\">"
+                                 "<m1 name=\"m1\" dir=\"m1\"/></lathe></list>");
+  ASSERT_TRUE(chooser_.LoadModelTree(list, CPopUpTreeCtrl::kImageBitmap));
+  chooser_.MoveWindow(200, 160, 260, 10);
+  chooser_.ShowBelow();
+  CTreeCtrl& tree = chooser_.GetTree();
+  HTREEITEM m1 = ItemNamed("m1");
+  ASSERT_TRUE(m1);
+  tree.Expand(tree.GetRootItem(), TVE_EXPAND);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(tree.GetSafeHwnd()) != 0; }));
+  qm::win::PumpMessages();
+  picks_.clear();
+  ClickItem(m1);
+  ASSERT_TRUE(PumpUntil([&] { return !picks_.empty(); }));
+  const std::string folder = chooser_.GetModelFolder(nullptr, "m1");
+  EXPECT_FALSE(folder.empty());
+
+  chooser_.DestroyWindow();
+  EXPECT_EQ(chooser_.GetSelectedModelName(), "m1");
+  EXPECT_EQ(chooser_.GetModelFolder(nullptr, "m1"), folder);
+}
+
 }  // namespace
