@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TempDir.h"
 #include "XPointer.h"
@@ -175,10 +176,22 @@ TEST(Startup, ShowsTheLoginWindowAndASecondStartEndsAtOnce) {
   EXPECT_TRUE(fs::exists(installation.prefix / "bin/config.ini"));
 }
 
+// How far the splash's progress bar is filled: the run of its fill colour
+// along the bar's middle row, in pixels.
+int ProgressFill(const QImage& splash) {
+  constexpr int kLeft = 24, kMiddle = 185, kWidth = 432;
+  const QRgb fill = qRgb(32, 64, 192);
+  if (splash.width() < kLeft + kWidth || splash.height() <= kMiddle) return 0;
+  int filled = 0;
+  while (filled < kWidth && splash.pixel(kLeft + filled, kMiddle) == fill) ++filled;
+  return filled;
+}
+
 // Follows a start from the login window to the main frame: the splash
-// shows the parts loading (its best picture is kept), then the main frame
-// comes up; closing it ends the program. The login window is the window
-// given, or the first one shown.
+// shows the parts loading (its best picture is kept, and one picture of
+// each state of its progress bar), then the main frame comes up; closing
+// it ends the program. The login window is the window given, or the first
+// one shown.
 class RoadToTheMainFrame {
  public:
   RoadToTheMainFrame(QProcess& program, unsigned long login = 0)
@@ -196,6 +209,7 @@ class RoadToTheMainFrame {
           m_splashSeen = true;
           QImage shot = Grab(window);
           if (splash.isNull() || Drawn(shot)) splash = shot;
+          if (Drawn(shot)) NoteProgress(shot);
         }
       }
       return m_frame || m_program.state() == QProcess::NotRunning;
@@ -206,6 +220,15 @@ class RoadToTheMainFrame {
     return true;
   }
   bool SplashSeen() const { return m_splashSeen; }
+  // The fills of the splash's progress bar in the order they were seen,
+  // each once.
+  const std::vector<int>& ProgressFills() const { return m_fills; }
+  // Keeps a picture of each state of the progress bar seen, numbered in
+  // the order they came.
+  void KeepProgress(const std::string& pictureName) const {
+    for (size_t i = 0; i < m_fillShots.size(); ++i)
+      Keep(m_fillShots[i], pictureName + "_" + std::to_string(i + 1) + ".png");
+  }
 
   // Closes the main frame as the window manager's close button does; the
   // program's exit code, -1 when it does not end.
@@ -219,8 +242,17 @@ class RoadToTheMainFrame {
   QProcess& m_program;
   int m_pid;
   unsigned long m_login;
+  void NoteProgress(const QImage& shot) {
+    const int fill = ProgressFill(shot);
+    if (!m_fills.empty() && m_fills.back() == fill) return;
+    m_fills.push_back(fill);
+    m_fillShots.push_back(shot);
+  }
+
   std::optional<qmtest::ShownWindow> m_frame;
   bool m_splashSeen = false;
+  std::vector<int> m_fills;
+  std::vector<QImage> m_fillShots;
 };
 
 TEST(Startup, ALessonFileOpensItsModelBehindTheSplashInTheMainFrame) {
@@ -264,8 +296,6 @@ bool WaitForPopupGone(QProcess& program, unsigned long popup) {
 TEST(Startup, StandAloneInEnglishWithTheGearPumpReachesTheMainFrame) {
   qmtest::StartWindowLayer();
   Installation installation;
-  // The gear pump is the model the user took at the last start.
-  installation.dataHome.Write("QMASM/user.ini", "[SETTINGS]\nMODEL=gearpump\n");
   QProcess program;
   installation.Start(program);
   ASSERT_TRUE(program.waitForStarted());
@@ -288,11 +318,30 @@ TEST(Startup, StandAloneInEnglishWithTheGearPumpReachesTheMainFrame) {
   EXPECT_TRUE(WaitUntil([&] { return (english = Grab(login)) != withList && Drawn(english); }));
   Keep(english, "startup_login_english.png");
 
+  // The model box drops the chooser; the gear pump is its first row.
+  const auto modelBox = [&] { return Grab(login).copy(304, 140, 232, 28); };
+  const QImage noModel = modelBox();
+  ASSERT_TRUE(qmtest::ClickOnScreen(login.x + 420, login.y + 154));
+  const std::optional<qmtest::ShownWindow> chooser = WaitForPopup(program, login.id);
+  ASSERT_TRUE(chooser);
+  ASSERT_TRUE(WaitUntil([&] { return Drawn(Grab(*chooser)); }));
+  Keep(Grab(login), "startup_login_chooser.png");
+  ASSERT_TRUE(qmtest::DoubleClickOnScreen(chooser->x + 50, chooser->y + 10));
+  ASSERT_TRUE(WaitForPopupGone(program, chooser->id));
+  // The box shows the model picked.
+  EXPECT_TRUE(WaitUntil([&] { return modelBox() != noModel; }));
+  Keep(Grab(login), "startup_login_model.png");
+
   // Start, in the login window's lower right corner.
   ASSERT_TRUE(qmtest::ClickOnScreen(login.x + login.width - 64, login.y + login.height - 31));
   RoadToTheMainFrame road(program, login.id);
   ASSERT_TRUE(road.Follow("startup_standalone")) << "qmasm ended with " << program.exitCode();
   EXPECT_TRUE(road.SplashSeen());
+  road.KeepProgress("startup_splash_progress");
+  // The bar only fills: each state seen is further along than the last.
+  const std::vector<int>& fills = road.ProgressFills();
+  EXPECT_FALSE(fills.empty());
+  EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << ::testing::PrintToString(fills);
   EXPECT_EQ(road.Close(), 0);
 
   CIniFile config(installation.prefix / "bin/config.ini");
