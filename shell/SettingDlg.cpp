@@ -201,6 +201,15 @@ void CSettingDlg::LoadSettingsIntoControls() {
   if (g_pGlobalInfor) {
     m_bgUp = g_pGlobalInfor->m_bgColorUp;
     m_bgDown = g_pGlobalInfor->m_bgColorDown;
+    // What config.ini does not say, the settings in use say (their defaults
+    // when there is no file).
+    for (const SliderSetting& s : kSliders)
+      if (auto* slider = dynamic_cast<duSlider*>(Control(s.control))) {
+        const int value = g_pGlobalInfor->*s.value;
+        slider->put_pos(value < 0 || value > kSliderMax ? 1 : value);
+      }
+    for (const CheckSetting& c : kChecks)
+      if (auto* check = dynamic_cast<duCheckBox*>(Control(c.control))) check->put_checked(g_pGlobalInfor->*c.value);
   }
   CIniFile ini;
   const bool read = g_pGlobalInfor && ReadConfig(ini);

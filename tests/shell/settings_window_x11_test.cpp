@@ -15,6 +15,7 @@
 
 #include "SampleEnvironment.h"
 #include "XPointer.h"
+#include "core/ScopedOverride.h"
 #include "shell/SettingDlg.h"
 #include "skin/Buttons.h"
 #include "skin/Resources.h"
@@ -236,16 +237,26 @@ TEST_F(SettingsWindow, LoadsConfigIniIntoTheControls) {
 
 TEST_F(SettingsWindow, WithoutConfigIniOkWritesWhatTheControlsHold) {
   std::filesystem::remove(config);
+  // The settings in use are the built-in ones.
+  CGlobalInfor builtIn(env.program.path());
+  qm::ScopedOverride<CGlobalInfor> settingsSlot(g_pGlobalInfor, &builtIn);
   EXPECT_EQ(Run({{"button_ok", 0.5, nullptr, ""}}), IDOK);
-  // The controls kept the skin's values and no preview was drawn.
-  EXPECT_EQ(seen.sliders, (std::vector<int>{5, 5, 5, 5}));
+  // The controls show the settings in use (the check boxes that are on by
+  // default are ticked), the colours are the skin's and no preview was
+  // drawn.
+  EXPECT_EQ(seen.sliders, (std::vector<int>{builtIn.m_partAsmFrames, builtIn.m_partDisasmFrames,
+                                            builtIn.m_compAsmFrames, builtIn.m_compDisasmFrames}));
+  EXPECT_EQ(seen.checks, (std::vector<int>{builtIn.m_initLoadModel, builtIn.m_showTip, builtIn.m_animInAssembly,
+                                           builtIn.m_showToolInAssembly}));
   EXPECT_EQ(seen.normal, RGB(0, 198, 0));
   EXPECT_TRUE(redraws.size() == 1 && redraws.front());
   const CIniFile ini = Written();
-  EXPECT_EQ(ini.GetValueI("GENERAL", "PARTASM"), 5);
+  EXPECT_EQ(ini.GetValueI("GENERAL", "PARTASM"), builtIn.m_partAsmFrames);
   EXPECT_EQ(ini.GetValue("GENERAL", "MSGNORMAL"), "0,198,0");
   // The background colours are the settings object's.
-  EXPECT_EQ(ini.GetValue("GENERAL", "BGCOLORUP"), "40,60,110");
+  const COLORREF up = builtIn.m_bgColorUp;
+  EXPECT_EQ(ini.GetValue("GENERAL", "BGCOLORUP"),
+            std::to_string(GetRValue(up)) + "," + std::to_string(GetGValue(up)) + "," + std::to_string(GetBValue(up)));
 }
 
 TEST_F(SettingsWindow, ShowsTheChineseTexts) {
