@@ -188,6 +188,7 @@ void CAssemblyView::UseDragCursor(bool drag) {
 
 void CAssemblyView::OnLButtonDown(WPARAM flags, int x, int y) {
   if (IsFlying()) return;
+  SetFocus(m_hWnd);
   SetCapture(m_hWnd);
   m_modeAtPress = m_navMode;
   m_anchor = m_last = POINT{x, y};
