@@ -187,6 +187,13 @@ int ProgressFill(const QImage& splash) {
   return filled;
 }
 
+// Whether the picture is of the drawn splash: its band under the caption
+// and its bar's frame.
+bool ShowsProgressBar(const QImage& shot) {
+  return shot.width() > 240 && shot.height() > 185 && shot.pixel(240, 100) == qRgb(30, 42, 110) &&
+         shot.pixel(24, 180) == qRgb(200, 205, 214);
+}
+
 // Follows a start from the login window to the main frame: the splash
 // shows the parts loading (its best picture is kept, and one picture of
 // each state of its progress bar), then the main frame comes up; closing
@@ -209,7 +216,8 @@ class RoadToTheMainFrame {
           m_splashSeen = true;
           QImage shot = Grab(window);
           if (splash.isNull() || Drawn(shot)) splash = shot;
-          if (Drawn(shot)) NoteProgress(shot);
+          // Watched closely while it shows its bar, each state is seen.
+          for (; ShowsProgressBar(shot); shot = Grab(window)) NoteProgress(shot);
         }
       }
       return m_frame || m_program.state() == QProcess::NotRunning;
