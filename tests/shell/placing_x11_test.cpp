@@ -5,17 +5,13 @@
 // gives the view the keyboard focus.
 #include <gtest/gtest.h>
 
-#include "SampleEnvironment.h"
 #include "XPointer.h"
 #include "core/KvtModel.h"
 #include "core/LibraryCatalogue.h"
-#include "platform/ui/App.h"
-#include "shell/LoginWnd.h"
+#include "settings_frame_fixture.h"
 #include "shell/MainFrame.h"
 #include "shell/QNListCtrl.h"
-#include "skin/ScriptHost.h"
 #include "skin/Window.h"
-#include "skin/WindowManager.h"
 #include "tests/platform/WinTestUtil.h"
 #include "views/QMAssemblyView.h"
 
@@ -23,46 +19,18 @@ using namespace qmtest;
 
 namespace {
 
-class QuietLoginHost : public CLoginHost {
- public:
-  void LoginWindowClosed() override {}
-  bool StartSession() override { return true; }
-  void EndProgram() override {}
-  void ShowMessage(const std::string&) override {}
-  bool LoadModel() override { return true; }
-  void PresentModel() override {}
-  int ModelPartCount() override { return 0; }
-  bool ShowModelBehindSplash() override { return false; }
-  void ShowMainFrame() override {}
-  void EnterPracticeMode() override {}
-};
-
-class PlacingFrame : public ::testing::Test {
+class PlacingFrame : public SampleMainFrame {
  protected:
   void SetUp() override {
-    WinApp();
-    duWindowManager::DestroyInstance();
-    duSetScriptHostFactory(duMakeJavaScript);
-    duWindowManager::SetMessageFunction([](const char*, const char*) {});
-    ASSERT_TRUE(duWindowManager::Instance()->duOpenSkin(QM_TEST_DATA_ROOT "/bin/gui.dll"));
-    ASSERT_TRUE(env.HasContext());
-    frame = new CMainFrame;
-    frame->LoginWindow().SetHost(std::make_unique<QuietLoginHost>());
+    SampleMainFrame::SetUp();
+    ASSERT_TRUE(hwnd);
     frame->SetMessageSink([](const std::string&) {});
-    ASSERT_TRUE(frame->Create(nullptr, CMainFrame::kCaption, WS_OVERLAPPEDWINDOW));
-    hwnd = frame->m_hWnd;
     ASSERT_TRUE(env.doc->LoadAssemblyModel());
     frame->RefreshForModel();
     frame->EnterPracticeMode();
     frame->MoveWindow(0, 0, 1280, 800);
     frame->ShowWindow(SW_SHOW);
     ASSERT_TRUE(WaitExposed(hwnd));
-  }
-  void TearDown() override {
-    if (hwnd && IsWindow(hwnd)) frame->DestroyWindow();
-    PumpFor(5);
-    duWindowManager::DestroyInstance();
-    duSetScriptHostFactory(nullptr);
   }
 
   // The middle of a skin control on the screen.
@@ -97,10 +65,6 @@ class PlacingFrame : public ::testing::Test {
       if (p->m_libraryPart && p->m_libraryPart->m_id == element && !p->ASSEMBLED) return p;
     return nullptr;
   }
-  SampleEnvironment env{nullptr};
-  qm::ScopedOverride<CAssemblyDoc> docSlot{g_pAssemblyDoc, env.doc.get()};
-  CMainFrame* frame = nullptr;
-  HWND hwnd = nullptr;
 };
 
 // The parameter: whether placing is animated.
