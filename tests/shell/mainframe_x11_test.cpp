@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -899,6 +900,87 @@ TEST_F(MainFrameTest, ThePracticeModeOnTheScreenInBothLanguages) {
   }
   g_langIndex = 1;
   LoadLanguageList();
+}
+
+// The exploded view hides the right panel and the message list; their 3-D
+// views must leave the screen with them (nothing black over the caption at
+// the frame's top-left corner), and the return to the practice mode must put
+// the preview back into its slot and paint the right panel again whole.
+TEST_F(MainFrameTest, TheExplodedViewAndTheReturnToPracticeOnTheScreen) {
+  ASSERT_TRUE(env.doc->LoadAssemblyModel());
+  frame->MoveWindow(0, 0, 1280, 800);
+  frame->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(WaitExposed(hwnd));
+  frame->EnterPracticeMode();
+  QWidget* top = qm::win::WidgetOf(hwnd)->window();
+  const QRect area = top->geometry();
+  auto grab = [&] {
+    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+  };
+  // A 3-D view has drawn at its present size once its top-right corner is no
+  // longer black.
+  auto drawn = [&](HWND view) {
+    RECT r;
+    ::GetWindowRect(view, &r);
+    const QPoint corner(r.right - 4 - area.x(), r.top + 4 - area.y());
+    return PumpUntil([&] { return grab().pixelColor(corner) != QColor(Qt::black); }, 5000);
+  };
+  HWND preview = frame->Preview()->GetSafeHwnd();
+  top->repaint();
+  ASSERT_TRUE(drawn(frame->MainView()->GetSafeHwnd()));
+  ASSERT_TRUE(drawn(preview));
+  duPlugin* rightPanel = Control("right_panel");
+  ASSERT_NE(rightPanel, nullptr);
+  RECT panel;
+  rightPanel->GetRect(&panel);
+
+  frame->SwitchToExplodeMode();
+  PostedExplodeMessages();
+  ASSERT_TRUE(drawn(frame->MainView()->GetSafeHwnd()));
+  const QImage exploded = grab();
+  RECT wide;
+  ::GetWindowRect(frame->MainView()->GetSafeHwnd(), &wide);
+  // Where the wide 3-D view covered the right panel.
+  const QRect covered = QRect(panel.left, panel.top, panel.right - panel.left, panel.bottom - panel.top)
+                            .intersected(QRect(wide.left - area.x(), wide.top - area.y(), wide.right - wide.left,
+                                               wide.bottom - wide.top));
+  ASSERT_FALSE(covered.isEmpty());
+  const QColor caption = exploded.pixelColor(area.width() / 2, 4);
+  for (const QPoint at : {QPoint(4, 4), QPoint(80, 15), QPoint(150, 50), QPoint(100, 100)})
+    EXPECT_NE(exploded.pixelColor(at), QColor(Qt::black)) << at.x() << "," << at.y();
+  EXPECT_EQ(exploded.pixelColor(4, 4), caption) << "the caption band starts at the frame's corner";
+  EXPECT_FALSE(::IsWindowVisible(preview));
+  EXPECT_FALSE(::IsWindowVisible(frame->TeachView()->GetSafeHwnd()));
+  const std::string folder = std::string(QM_BINARY_DIR) + "/screenshots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(exploded.save(QString::fromStdString(folder + "/mainframe_exploded.png")));
+
+  frame->SwitchToPracticeMode();
+  PostedExplodeMessages();
+  ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(preview) != FALSE; }));
+  auto* slot = dynamic_cast<duHwndObj*>(Control("hwndobj_right_list_treeview_preview"));
+  ASSERT_NE(slot, nullptr);
+  RECT inSlot, shown;
+  slot->GetRect(&inSlot);
+  ::GetWindowRect(preview, &shown);
+  EXPECT_EQ(CRect(shown.left - area.x(), shown.top - area.y(), shown.right - area.x(), shown.bottom - area.y()),
+            CRect(inSlot))
+      << "the preview is back in its slot";
+  QWindow* native = qm::win::WidgetOf(preview)->windowHandle();
+  ASSERT_NE(native, nullptr);
+  EXPECT_TRUE(native->isVisible()) << "the preview's own window is on the screen again";
+  ASSERT_TRUE(drawn(preview));
+  // Nothing of the wide 3-D view is left in the right panel.
+  auto leftOver = [&](const QImage& now) {
+    int count = 0;
+    for (int y = covered.top(); y <= covered.bottom(); y += 2)
+      for (int x = covered.left(); x <= covered.right(); x += 2)
+        if (now.pixel(x, y) == exploded.pixel(x, y)) ++count;
+    return count;
+  };
+  const int budget = covered.width() * covered.height() / 4 / 50;
+  EXPECT_TRUE(PumpUntil([&] { return leftOver(grab()) <= budget; }, 5000))
+      << leftOver(grab()) << " of the right panel's sampled pixels still show the exploded view";
 }
 
 }  // namespace
