@@ -21,6 +21,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Menu.h"
 #include "recorder/RecorderState.h"
+#include "settings_frame_fixture.h"
 #include "shell/EditModelDlg.h"
 #include "shell/LibraryBar.h"
 #include "shell/ListTreeCtrl.h"
@@ -46,21 +47,6 @@
 using namespace qmtest;
 
 namespace {
-
-// The login window's closing road does nothing in these tests.
-class QuietLoginHost : public CLoginHost {
- public:
-  void LoginWindowClosed() override {}
-  bool StartSession() override { return true; }
-  void EndProgram() override {}
-  void ShowMessage(const std::string&) override {}
-  bool LoadModel() override { return true; }
-  void PresentModel() override {}
-  int ModelPartCount() override { return 0; }
-  bool ShowModelBehindSplash() override { return false; }
-  void ShowMainFrame() override {}
-  void EnterPracticeMode() override {}
-};
 
 bool ShownInWindow(duPlugin* p) {
   for (; p; p = p->GetParent())
