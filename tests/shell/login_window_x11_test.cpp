@@ -94,11 +94,17 @@ class LoginWindow : public shelltest::SkinnedWindowTest {
     // The standard controls, as the program's start-up makes them.
     qm::ui::RegisterControlClasses();
     userIni = qm::shell::UserIniPath();
+    // Every test starts in English, whatever the one before chose.
+    savedLanguage = g_langIndex;
+    g_langIndex = 1;
+    LoadLanguageList();
   }
   void TearDown() override {
     wnd.reset();
     SkinnedWindowTest::TearDown();
+    g_langIndex = savedLanguage;
   }
+  int savedLanguage = 1;
 
   // A user.ini of these lines in section SETTINGS.
   void WriteUserIni(const std::string& lines) const {
@@ -428,16 +434,9 @@ TEST_F(LoginWindow, TheLanguageListSwitchesEveryText) {
   }();
   Play(
       {
-          {"language list", [] { return true; },
-           [&] {
-             fprintf(stderr, "click\n");
-             Click("combobox_language");
-           }},
-          {"Chinese",
-           [&] {
-             fprintf(stderr, "count=%zu\n", CBODWindowBase::WindowCount());
-             return CBODWindowBase::WindowCount() > 0;
-           },
+          {"settle", [] { return true; }, [&] { Click("tab_btn_standalone"); }},
+          {"language list", [&] { return GetActiveWindow() == wnd->m_hWnd; }, [&] { Click("combobox_language"); }},
+          {"Chinese", [&] { return CBODWindowBase::WindowCount() > 0; },
            [&] { EXPECT_TRUE(qmtest::ClickOnScreen(firstEntry.x, firstEntry.y)); }},
       },
       [&] { return CBODWindowBase::WindowCount() == 0 && g_langIndex == 0; });
