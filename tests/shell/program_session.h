@@ -159,21 +159,21 @@ class SkinLayout {
   duWindow* m_window = nullptr;
 };
 
+// The picture of an area of the screen.
+inline QImage Grab(const QRect& area) {
+  return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
 // A part of the screen watched for a change: its picture when the watch
 // began, compared with the screen until they differ.
 class Watch {
  public:
-  explicit Watch(QRect area) : m_area(area), m_before(Grab()) {}
+  explicit Watch(QRect area) : m_area(area), m_before(Grab(area)) {}
   bool Changed(int seconds = 30) const {
-    return WaitUntil([&] { return Grab() != m_before; }, seconds);
+    return WaitUntil([&] { return Grab(m_area) != m_before; }, seconds);
   }
 
  private:
-  QImage Grab() const {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, m_area.x(), m_area.y(), m_area.width(), m_area.height())
-        .toImage();
-  }
   QRect m_area;
   QImage m_before;
 };
@@ -185,8 +185,7 @@ inline bool ComesToRest(const QRect& area, int seconds = 240) {
   int same = 0;
   return WaitUntil(
       [&] {
-        const QImage now =
-            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        const QImage now = Grab(area);
         same = now == last ? same + 1 : 0;
         last = now;
         if (same >= 3) return true;
@@ -198,7 +197,7 @@ inline bool ComesToRest(const QRect& area, int seconds = 240) {
 
 // The window's picture on the screen.
 inline QImage Grab(const qmtest::ShownWindow& window) {
-  return QGuiApplication::primaryScreen()->grabWindow(0, window.x, window.y, window.width, window.height).toImage();
+  return Grab(QRect(window.x, window.y, window.width, window.height));
 }
 
 // Whether a picture shows something drawn (more than a few colours).
@@ -300,9 +299,7 @@ class Session {
 
 inline constexpr int kLoginWidth = 560, kLoginHeight = 428;
 
-inline QImage GrabAround(POINT pt) {
-  return QGuiApplication::primaryScreen()->grabWindow(0, pt.x - 40, pt.y - 12, 80, 24).toImage();
-}
+inline QImage GrabAround(POINT pt) { return Grab(QRect(pt.x - 40, pt.y - 12, 80, 24)); }
 
 // Moves the pointer over the point and clicks there once the control under
 // it has drawn itself hovered (a skin control takes a press only after the
@@ -326,6 +323,19 @@ inline bool Activate(const qmtest::ShownWindow& window) {
 // The main frame: the program's largest shown window once the login window
 // and the splash are gone.
 inline bool IsMainFrame(const qmtest::ShownWindow& w) { return w.width >= 1000 && w.height >= 600; }
+
+// The main 3-D view on the screen: the largest native child window of the
+// frame under a point of the layout's 3-D view slot.
+inline std::optional<QRect> MainViewArea(const qmtest::ShownWindow& frame, const SkinLayout& layout) {
+  const POINT probe = layout.At(frame, "center_panel_preview", 0.5, 0.3);
+  std::optional<QRect> view;
+  for (const qmtest::ScreenRect& r : qmtest::MappedChildrenOf(frame.id)) {
+    const QRect area(r.x, r.y, r.width, r.height);
+    if (area.contains(probe.x, probe.y) && (!view || area.width() * area.height() > view->width() * view->height()))
+      view = area;
+  }
+  return view;
+}
 
 class ProgramTest : public ::testing::Test {
  protected:
