@@ -337,6 +337,33 @@ inline std::optional<QRect> MainViewArea(const qmtest::ShownWindow& frame, const
   return view;
 }
 
+// A click in the library bar picks an element; the camera then flies to
+// the element's view, and the view takes clicks again once it is at rest.
+inline void PickAndWaitForTheFlight(const SkinLayout& layout, const qmtest::ShownWindow& frame, const char* button,
+                                    const QRect& view) {
+  Watch flight(view);
+  ASSERT_TRUE(Click(layout.At(frame, button))) << button;
+  flight.Changed(10);  // an element whose view is the current one does not fly
+  ASSERT_TRUE(ComesToRest(view)) << "the flight after " << button << " did not end";
+}
+
+// Rests the pointer on the point until the view is still: the view
+// highlights what lies under the pointer, which is no change made by a
+// click.
+inline bool HoverUntilStill(const QRect& view, QPoint at) {
+  return qmtest::MovePointerOnScreen(at.x(), at.y()) && ComesToRest(view);
+}
+
+// A left click in the view at the point places the pending element: the
+// view changes and comes to rest.
+inline bool PlacedBy(const QRect& view, QPoint at) {
+  if (!HoverUntilStill(view, at)) return false;
+  Watch placed(view);
+  if (!qmtest::ClickOnScreen(at.x(), at.y())) return false;
+  if (!placed.Changed(10)) return false;
+  return ComesToRest(view);
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
