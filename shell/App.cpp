@@ -146,7 +146,11 @@ void CQMAssemblyApp::OnFileOpen() {
     doc->m_model.RedisplayAnimated();
   else
     doc->m_model.RedisplayManual();
-  if (g_pMainView) g_pMainView->FitAll();
+  if (g_pMainView) {
+    // The step counter follows the restored state; the fit draws it.
+    g_pMainView->UpdateStepProgress();
+    g_pMainView->FitAll();
+  }
 }
 
 CQMAssemblyApp* GetQMApp() { return dynamic_cast<CQMAssemblyApp*>(AfxGetApp()); }

@@ -57,14 +57,15 @@ class FakeWindows : public classroom::NetworkWindows, public classroom::Classroo
 
 class CountingView : public IMainView {
  public:
-  void FitAll() override { ++fits; }
+  void FitAll() override { calls.push_back("fit"); }
   void FlyTo(const KVT::ViewState&) override {}
   bool IsFlying() const override { return false; }
   void Redraw() override {}
   void StopAnimationTimers() override {}
   void StartAnimationTimer(unsigned) override {}
   void SetWaitCursor(bool) override {}
-  int fits = 0;
+  void UpdateStepProgress() override { calls.push_back("progress"); }
+  std::vector<std::string> calls;
 };
 
 // The texts of the system message boxes shown meanwhile (answered with OK).
@@ -192,7 +193,9 @@ TEST(AppFileSave, WritesTheStateOrSaysWhyNot) {
   EXPECT_EQ(rig.boxes.size(), 1u);
 }
 
-TEST(AppFileOpen, RefitsTheViewWhetherOrNotTheFileReads) {
+// The view's step counter is brought up to the model's state, then the view
+// is refitted, which draws it.
+TEST(AppFileOpen, CountsTheStepsAndRefitsTheViewWhetherOrNotTheFileReads) {
   FileRig rig;
   struct Case {
     const char* name;
@@ -207,15 +210,15 @@ TEST(AppFileOpen, RefitsTheViewWhetherOrNotTheFileReads) {
     const std::string path = rig.files / "open.qma";
     std::remove(path.c_str());
     if (c.content) rig.files.Write("open.qma", *c.content);
-    rig.view.fits = 0;
+    rig.view.calls.clear();
     rig.Choose(path);
     rig.app->OnFileOpen();
-    EXPECT_EQ(rig.view.fits, 1);
+    EXPECT_EQ(rig.view.calls, (std::vector<std::string>{"progress", "fit"}));
   }
-  rig.view.fits = 0;
+  rig.view.calls.clear();
   rig.Choose(std::nullopt);
   rig.app->OnFileOpen();
-  EXPECT_EQ(rig.view.fits, 0);
+  EXPECT_TRUE(rig.view.calls.empty());
   EXPECT_TRUE(rig.boxes.empty());
 }
 
