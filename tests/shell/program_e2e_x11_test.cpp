@@ -57,6 +57,17 @@ QImage TipBoxAtRest(const SkinLayout& layout, const qmtest::ShownWindow& setting
   return Grab(box);
 }
 
+// The ids of the parts that a state file holds placed and shown by hand.
+std::vector<std::string> PlacedParts(const std::string& state) {
+  std::vector<std::string> placed;
+  for (int n = 1;; ++n) {
+    const std::string section = "PART" + std::to_string(n);
+    const std::optional<std::string> id = IniValue(state, section, "ID");
+    if (!id) return placed;
+    if (IniValue(state, section, "ASSEMBLED") == "1" && IniValue(state, section, "SHOW") == "1") placed.push_back(*id);
+  }
+}
+
 // The step counter at the top right of the main 3-D view.
 QRect StepCounter(const QRect& view) { return QRect(view.right() + 1 - 100, view.y() + 4, 90, 14); }
 
@@ -163,10 +174,10 @@ TEST_F(ProgramTest, WorkSaveTheStateQuitAndOpenItAtTheNextStart) {
   const std::string user = ReadFile(installation.UserIni());
   EXPECT_EQ(IniValue(user, "SETTINGS", "MODEL"), "gearpump") << user;
   EXPECT_EQ(IniValue(user, "SETTINGS", "LANGUAGE"), "1") << user;
-  // The state holds the drive shaft placed and shown by hand.
+  // The state holds the drive shaft placed and shown by hand, and no other
+  // part: what the playback showed is kept apart from it.
   const std::string saved = ReadFile(state);
-  SCOPED_TRACE(saved);
-  EXPECT_NE(saved.find("ID=drive_shaft\nSHOW=1\nANIMSHOW=1\nASSEMBLED=1\n"), std::string::npos);
+  EXPECT_EQ(PlacedParts(saved), std::vector<std::string>{"drive_shaft"}) << saved;
 
   // The saved state opened at the next start: Ctrl+O, a key of the frame
   // wherever the focus is, opens the open dialog. The 3-D view, empty at the
