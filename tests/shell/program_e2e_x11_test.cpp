@@ -197,6 +197,7 @@ TEST_F(ProgramTest, WorkSaveTheStateQuitAndOpenItAtTheNextStart) {
     ASSERT_TRUE(found) << "no 3-D view on the screen";
     const QRect view = *found;
     const QRect library = frameLayout.Area(*frame, "ltp_layout_btn_0_0_01");
+    // The pointer away from the view, which highlights what lies under it.
     ASSERT_TRUE(qmtest::MovePointerOnScreen(frame->x + frame->width / 2, frame->y + 8));
     ASSERT_TRUE(ComesToRest(view));
     const QImage empty = Grab(view);
