@@ -188,13 +188,8 @@ TEST_F(ProgramTest, WorkSaveTheStateQuitAndOpenItAtTheNextStart) {
     auto frame = SignIn(session, false);
     ASSERT_TRUE(frame);
     const SkinLayout frameLayout("mainframe", frame->width, frame->height);
-    {
-      Watch bar(frameLayout.Area(*frame, "left_layout"));
-      ASSERT_TRUE(Click(frameLayout.At(*frame, "peixun_btn")));
-      ASSERT_TRUE(bar.Changed()) << "the practice mode did not show the library bar";
-    }
-    const std::optional<QRect> found = MainViewArea(*frame, frameLayout);
-    ASSERT_TRUE(found) << "no 3-D view on the screen";
+    const std::optional<QRect> found = EnterPracticeMode(*frame, frameLayout);
+    ASSERT_TRUE(found);
     const QRect view = *found;
     const QRect library = frameLayout.Area(*frame, "ltp_layout_btn_0_0_01");
     // The pointer away from the view, which highlights what lies under it.

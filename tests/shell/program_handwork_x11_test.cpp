@@ -39,13 +39,8 @@ TEST_F(ProgramHandwork, PlaceTakeOffBuildAComponentAndPlaceAPartWithItsTool) {
   auto frame = SignIn(session, false);
   ASSERT_TRUE(frame);
   const SkinLayout layout("mainframe", frame->width, frame->height);
-  {
-    Watch bar(layout.Area(*frame, "left_layout"));
-    ASSERT_TRUE(Click(layout.At(*frame, "peixun_btn")));
-    ASSERT_TRUE(bar.Changed()) << "the practice mode did not show the library bar";
-  }
-  const std::optional<QRect> found = MainViewArea(*frame, layout);
-  ASSERT_TRUE(found) << "no 3-D view on the screen";
+  const std::optional<QRect> found = EnterPracticeMode(*frame, layout);
+  ASSERT_TRUE(found);
   const QRect view = *found;
   ASSERT_TRUE(ComesToRest(view));
 

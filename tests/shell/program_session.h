@@ -337,6 +337,19 @@ inline std::optional<QRect> MainViewArea(const qmtest::ShownWindow& frame, const
   return view;
 }
 
+// Switches the frame to the practice mode by its button and waits for the
+// library bar; the main 3-D view's area then, or nothing.
+inline std::optional<QRect> EnterPracticeMode(const qmtest::ShownWindow& frame, const SkinLayout& layout) {
+  Watch bar(layout.Area(frame, "left_layout"));
+  if (!Click(layout.At(frame, "peixun_btn")) || !bar.Changed()) {
+    ADD_FAILURE() << "the practice mode did not show the library bar";
+    return std::nullopt;
+  }
+  std::optional<QRect> view = MainViewArea(frame, layout);
+  if (!view) ADD_FAILURE() << "no 3-D view on the screen";
+  return view;
+}
+
 // A click in the library bar picks an element; the camera then flies to
 // the element's view, and the view takes clicks again once it is at rest.
 inline void PickAndWaitForTheFlight(const SkinLayout& layout, const qmtest::ShownWindow& frame, const char* button,
