@@ -80,28 +80,12 @@ class TwoModelRoot {
   TempDir root;
 };
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public SampleMainFrame {
  protected:
-  void SetUp() override {
-    WinApp();
-    duWindowManager::DestroyInstance();
-    duSetScriptHostFactory(duMakeJavaScript);
-    duWindowManager::SetMessageFunction([](const char*, const char*) {});
-    ASSERT_TRUE(duWindowManager::Instance()->duOpenSkin(QM_TEST_DATA_ROOT "/bin/gui.dll"));
-    ASSERT_TRUE(env.HasContext());
-    frame = new CMainFrame;
-    frame->LoginWindow().SetHost(std::make_unique<QuietLoginHost>());
+  void BeforeCreate() override {
     frame->SetMessageSink([this](const std::string& text) { boxes.push_back(text); });
     frame->SetMenuTracker([this](HMENU menu, POINT) { menus.push_back(MenuItems(menu)); });
     frame->SetForumOpener([this](const std::string& address) { opened.push_back(address); });
-    ASSERT_TRUE(frame->Create(nullptr, CMainFrame::kCaption, WS_OVERLAPPEDWINDOW));
-    hwnd = frame->m_hWnd;
-  }
-  void TearDown() override {
-    if (hwnd && IsWindow(hwnd)) frame->DestroyWindow();
-    PumpFor(5);
-    duWindowManager::DestroyInstance();
-    duSetScriptHostFactory(nullptr);
   }
 
   // Items of a menu: id (or -1 for a pop-up) and text, pop-ups' items after them.
@@ -162,10 +146,6 @@ class MainFrameTest : public ::testing::Test {
     ASSERT_EQ(frame->Mode(), mode);
   }
 
-  SampleEnvironment env{nullptr};
-  qm::ScopedOverride<CAssemblyDoc> docSlot{g_pAssemblyDoc, env.doc.get()};
-  CMainFrame* frame = nullptr;
-  HWND hwnd = nullptr;
   std::vector<std::string> boxes;
   std::vector<std::vector<std::pair<int, std::string>>> menus;
   std::vector<std::string> opened;
@@ -241,11 +221,17 @@ TEST_F(MainFrameTest, EachModeShowsItsColumnFromEveryStartModeAndASecondClickCha
       EXPECT_EQ(frame->Mode(), target);
       for (const ModeRow& row : kModeRows) {
         const int want = target == 0 ? row.teaching : target == 1 ? row.practice : row.exploded;
-        if (want >= 0) EXPECT_EQ(Visible(row.element), want == 1) << row.element;
+        if (want >= 0) {
+          EXPECT_EQ(Visible(row.element), want == 1) << row.element;
+        }
       }
       EXPECT_EQ(Checked("teach_btn"), target == 0) << "the teaching button is unchecked by the other modes";
-      if (target != 1) EXPECT_FALSE(Checked("peixun_btn"));
-      if (target == 1) EXPECT_TRUE(Checked("peixun_btn")) << "the practice click leaves its own check alone";
+      if (target != 1) {
+        EXPECT_FALSE(Checked("peixun_btn"));
+      }
+      if (target == 1) {
+        EXPECT_TRUE(Checked("peixun_btn")) << "the practice click leaves its own check alone";
+      }
       // Leaving the exploded view for the practice mode turns the view off;
       // entering it turns it on.
       std::vector<WPARAM> posted;
@@ -261,7 +247,9 @@ TEST_F(MainFrameTest, EachModeShowsItsColumnFromEveryStartModeAndASecondClickCha
       EXPECT_EQ(std::string(frame->SkinWindow()->get_text()), "unchanged");
       EXPECT_TRUE(Checked(button));
       EXPECT_TRUE(PostedExplodeMessages().empty());
-      if (target == 0) EXPECT_NE(caption.find("-"), std::string::npos);
+      if (target == 0) {
+        EXPECT_NE(caption.find("-"), std::string::npos);
+      }
     }
   }
 }
@@ -276,7 +264,9 @@ TEST_F(MainFrameTest, EnteringThePracticeModeChecksItsButtonAndOpensTheMessageBa
     EXPECT_TRUE(Checked("peixun_btn"));
     EXPECT_EQ(Visible("center_panel_bottom_listctrl_back"), !folded);
     EXPECT_TRUE(Visible("center_panel_splitter"));
-    if (!folded) EXPECT_EQ(Control("center_panel_bottom_listctrl_back")->get_pos_height(), 242);
+    if (!folded) {
+      EXPECT_EQ(Control("center_panel_bottom_listctrl_back")->get_pos_height(), 242);
+    }
   }
 }
 
@@ -317,8 +307,12 @@ TEST_F(MainFrameTest, EachSplitterCheckBoxFoldsAndOpensItsPanel) {
       const int edge = row.vertical ? first->get_pos_bottom() : first->get_pos_right();
       const int bar = row.vertical ? splitter->get_pos_top() : splitter->get_pos_left();
       EXPECT_EQ(edge, folded ? row.foldedEdge : row.openEdge);
-      if (folded) EXPECT_EQ(bar, -row.foldedEdge);
-      if (!folded) EXPECT_EQ(row.vertical ? second->get_pos_top() : second->get_pos_left(), row.openSecond);
+      if (folded) {
+        EXPECT_EQ(bar, -row.foldedEdge);
+      }
+      if (!folded) {
+        EXPECT_EQ(row.vertical ? second->get_pos_top() : second->get_pos_left(), row.openSecond);
+      }
       // The laid-out rectangles follow the values: the first pane ends at
       // the bar, an open second pane starts behind it.
       RECT a, b, c;
@@ -326,7 +320,9 @@ TEST_F(MainFrameTest, EachSplitterCheckBoxFoldsAndOpensItsPanel) {
       splitter->GetRect(&b);
       second->GetRect(&c);
       EXPECT_EQ(row.vertical ? a.bottom : a.right, row.vertical ? b.top : b.left);
-      if (!folded) EXPECT_EQ(row.vertical ? b.bottom : b.right, row.vertical ? c.top : c.left);
+      if (!folded) {
+        EXPECT_EQ(row.vertical ? b.bottom : b.right, row.vertical ? c.top : c.left);
+      }
     }
   }
 }

@@ -42,6 +42,7 @@ class SampleMainFrame : public ::testing::Test {
     ASSERT_TRUE(env.HasContext());
     frame = new CMainFrame;
     frame->LoginWindow().SetHost(std::make_unique<QuietLoginHost>());
+    BeforeCreate();
     ASSERT_TRUE(frame->Create(nullptr, CMainFrame::kCaption, WS_OVERLAPPEDWINDOW));
     hwnd = frame->m_hWnd;
   }
@@ -51,6 +52,9 @@ class SampleMainFrame : public ::testing::Test {
     duWindowManager::DestroyInstance();
     duSetScriptHostFactory(nullptr);
   }
+
+  // Runs on the frame object before its window is created.
+  virtual void BeforeCreate() {}
 
   SampleEnvironment env{nullptr};
   qm::ScopedOverride<CAssemblyDoc> docSlot{g_pAssemblyDoc, env.doc.get()};
