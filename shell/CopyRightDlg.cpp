@@ -66,9 +66,7 @@ std::string CCopyRightDlg::AboutFilePath() {
   return path;
 }
 
-duWindow* CCopyRightDlg::SkinWindow() const {
-  return m_hWnd && duWindowManager::Exists() ? duWindowManager::Instance()->duGetWindow(m_hWnd) : nullptr;
-}
+duWindow* CCopyRightDlg::SkinWindow() const { return duFindWindow(m_hWnd); }
 
 int CCopyRightDlg::OnCreate(CREATESTRUCT*) {
   if (Default() == -1) return -1;

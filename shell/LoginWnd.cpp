@@ -164,10 +164,7 @@ BOOL CLoginWnd::PreTranslateMessage(MSG* msg) {
   return CWnd::PreTranslateMessage(msg);
 }
 
-duWindow* CLoginWnd::SkinWindow() const {
-  duWindowManager* skin = Skin();
-  return m_hWnd && skin ? skin->duGetWindow(m_hWnd) : nullptr;
-}
+duWindow* CLoginWnd::SkinWindow() const { return duFindWindow(m_hWnd); }
 
 duPlugin* CLoginWnd::Control(const char* name) const {
   duWindow* window = SkinWindow();

@@ -77,9 +77,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   return TRUE;
 }
 
-duWindow* CMainFrame::SkinWindow() const {
-  return m_hWnd && duWindowManager::Exists() ? duWindowManager::Instance()->duGetWindow(m_hWnd) : nullptr;
-}
+duWindow* CMainFrame::SkinWindow() const { return duFindWindow(m_hWnd); }
 
 duPlugin* CMainFrame::Control(const char* name) const {
   duWindow* window = SkinWindow();

@@ -47,9 +47,7 @@ CMessageBoxDlg::CMessageBoxDlg(int icon, std::string text, CWnd* parent)
 
 CMessageBoxDlg::~CMessageBoxDlg() = default;
 
-duWindow* CMessageBoxDlg::SkinWindow() const {
-  return m_hWnd && duWindowManager::Exists() ? duWindowManager::Instance()->duGetWindow(m_hWnd) : nullptr;
-}
+duWindow* CMessageBoxDlg::SkinWindow() const { return duFindWindow(m_hWnd); }
 
 int CMessageBoxDlg::OnCreate(CREATESTRUCT*) {
   if (Default() == -1) return -1;

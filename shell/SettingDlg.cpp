@@ -173,9 +173,7 @@ CSettingDlg::CSettingDlg(CWnd* parent)
 
 CSettingDlg::~CSettingDlg() = default;
 
-duWindow* CSettingDlg::SkinWindow() const {
-  return m_hWnd && duWindowManager::Exists() ? duWindowManager::Instance()->duGetWindow(m_hWnd) : nullptr;
-}
+duWindow* CSettingDlg::SkinWindow() const { return duFindWindow(m_hWnd); }
 
 duPlugin* CSettingDlg::Control(const char* name) const {
   duWindow* window = SkinWindow();

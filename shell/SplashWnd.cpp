@@ -78,9 +78,7 @@ BOOL CSplashWnd::CreateSplash(CWnd* parent) {
   return CreateEx(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 0, 0), parent, 0);
 }
 
-duWindow* CSplashWnd::SkinWindow() const {
-  return m_hWnd && duWindowManager::Exists() ? duWindowManager::Instance()->duGetWindow(m_hWnd) : nullptr;
-}
+duWindow* CSplashWnd::SkinWindow() const { return duFindWindow(m_hWnd); }
 
 int CSplashWnd::OnCreate(CREATESTRUCT*) {
   if (Default() == -1) return -1;
