@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TempDir.h"
 #include "XPointer.h"
@@ -87,7 +88,7 @@ struct Installation {
   fs::path ConfigIni() const { return prefix / "bin/config.ini"; }
   fs::path UserIni() const { return fs::path(dataHome.path()) / "QMASM/user.ini"; }
 
-  void Start(QProcess& process) const {
+  void Start(QProcess& process, const std::vector<std::string>& args = {}) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString(dataHome.path()));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path()));
@@ -97,7 +98,9 @@ struct Installation {
     env.remove("QT_QPA_PLATFORM");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QString::fromStdString(program.string()), {});
+    QStringList list;
+    for (const std::string& arg : args) list << QString::fromStdString(arg);
+    process.start(QString::fromStdString(program.string()), list);
   }
 };
 

@@ -25,6 +25,7 @@
 #include "XPointer.h"
 #include "app_fixtures.h"
 #include "platform/IniFile.h"
+#include "program_session.h"
 #include "startup_xwindows.h"
 
 namespace fs = std::filesystem;
@@ -46,54 +47,14 @@ FileState FilesIn(const std::vector<std::string>& folders) {
   return state;
 }
 
-// Polls the condition until it holds (at most `seconds`).
-bool WaitUntil(const std::function<bool()>& done, int seconds = 60) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    // The processes' ends are noticed by the event loop.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+using qmprog::Grab;
+using qmprog::Installation;
+using qmprog::WaitUntil;
 
-// A program folder of its own: a copy of qmasm in "bin" beside a link to
-// the sample data root, so config.ini is written where the test looks.
-struct Installation {
-  qmtest::TempDir prefix, dataHome, runtime, configHome;
-  std::string program;
-
-  Installation() {
-    fs::create_directories(prefix / "bin");
-    program = prefix / "bin/qmasm";
-    fs::copy_file(QM_QMASM_PATH, program);
-    fs::create_directory_symlink(QM_TEST_DATA_ROOT, prefix / "common");
-  }
-
-  QProcessEnvironment Environment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(dataHome.path()));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(configHome.path()));
-    env.remove("QT_QPA_PLATFORM");
-    return env;
-  }
-
-  void Start(QProcess& process, const std::vector<std::string>& args = {}) const {
-    process.setProcessEnvironment(Environment());
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    QStringList list;
-    for (const std::string& arg : args) list << QString::fromStdString(arg);
-    process.start(QString::fromStdString(program), list);
-  }
-
-  FileState Files() const { return FilesIn({prefix / "bin", dataHome.path(), runtime.path(), configHome.path()}); }
-};
-
-// The window's picture on the screen.
-QImage Grab(const qmtest::ShownWindow& window) {
-  return QGuiApplication::primaryScreen()->grabWindow(0, window.x, window.y, window.width, window.height).toImage();
+// The files of the installation's program folder and user folders.
+FileState FilesOf(const Installation& installation) {
+  return FilesIn({installation.prefix / "bin", installation.dataHome.path(), installation.runtime.path(),
+                  installation.configHome.path()});
 }
 
 // Whether a picture shows a painted window: more than a few colours, and
@@ -151,7 +112,7 @@ TEST(Startup, ShowsTheLoginWindowAndASecondStartEndsAtOnce) {
   EXPECT_EQ(shown[0].title, "Quillmar Assembly");
   Screenshot(shown[0], "startup_login.png");
 
-  const FileState before = installation.Files();
+  const FileState before = FilesOf(installation);
   QProcess second;
   installation.Start(second);
   ASSERT_TRUE(second.waitForStarted());
@@ -164,7 +125,7 @@ TEST(Startup, ShowsTheLoginWindowAndASecondStartEndsAtOnce) {
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_FALSE(secondShowed);
-  EXPECT_EQ(installation.Files(), before);
+  EXPECT_EQ(FilesOf(installation), before);
   EXPECT_EQ(qmtest::ShownWindowsOf(pid).size(), 1u);
 
   // Closing the login window ends the program, and the settings are
