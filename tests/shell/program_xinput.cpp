@@ -33,6 +33,16 @@ bool RightClickOnScreen(int x, int y) {
   });
 }
 
+bool DoubleClickOnScreen(int x, int y) {
+  return WithDisplay([&](Display* display) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    for (int click = 0; click < 2; ++click) {
+      XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+      XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    }
+  });
+}
+
 bool MovePointerOnScreen(int x, int y) {
   return WithDisplay(
       [&](Display* display) { XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime); });

@@ -20,6 +20,9 @@ std::vector<ScreenRect> MappedChildrenOf(unsigned long topLevel);
 // Moves the pointer to the screen point and clicks the right button there;
 // false when there is no display or no XTEST extension.
 bool RightClickOnScreen(int x, int y);
+// Moves the pointer to the screen point and clicks the left button there
+// twice in a row, as a double click.
+bool DoubleClickOnScreen(int x, int y);
 // Moves the pointer to the screen point without a click.
 bool MovePointerOnScreen(int x, int y);
 // Turns the wheel one notch (towards the user when `down`) at the point.

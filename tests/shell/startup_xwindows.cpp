@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 namespace qmtest {
 
@@ -85,23 +84,6 @@ bool AskToClose(unsigned long window) {
   XFlush(display);
   XCloseDisplay(display);
   return true;
-}
-
-bool DoubleClickOnScreen(int x, int y) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
-  int event = 0, error = 0, major = 0, minor = 0;
-  const bool ok = XTestQueryExtension(display, &event, &error, &major, &minor);
-  if (ok) {
-    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
-    for (int click = 0; click < 2; ++click) {
-      XTestFakeButtonEvent(display, Button1, True, CurrentTime);
-      XTestFakeButtonEvent(display, Button1, False, CurrentTime);
-    }
-    XSync(display, False);
-  }
-  XCloseDisplay(display);
-  return ok;
 }
 
 }  // namespace qmtest

@@ -21,9 +21,4 @@ std::vector<ShownWindow> ShownWindowsOf(int pid);
 // (WM_DELETE_WINDOW); false when there is no display.
 bool AskToClose(unsigned long window);
 
-// Moves the pointer to the screen point and clicks the left button there
-// twice in a row, as a double click; false when there is no display or no
-// XTEST extension.
-bool DoubleClickOnScreen(int x, int y);
-
 }  // namespace qmtest
