@@ -7,9 +7,10 @@
 #include <X11/keysym.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace qm::media {
@@ -28,13 +29,28 @@ int MaskShift(unsigned long mask) {
   return shift;
 }
 
-// A key grab another client holds already.
-std::atomic<bool> g_accessRefused{false};
-
 // The server's reply to a failed request ends only that request.
-int IgnoreXError(Display*, XErrorEvent* e) {
-  if (e->error_code == BadAccess) g_accessRefused = true;
-  return 0;
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The key code the server gives the keysym, or 0.
+xcb_keycode_t KeycodeOf(xcb_connection_t* connection, xcb_keysym_t keysym) {
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  const int count = setup->max_keycode - setup->min_keycode + 1;
+  xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+      connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+  if (!map) return 0;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+  const int perCode = map->keysyms_per_keycode;
+  xcb_keycode_t found = 0;
+  for (int i = 0; i < count * perCode && !found; ++i)
+    if (syms[i] == keysym) found = static_cast<xcb_keycode_t>(setup->min_keycode + i / perCode);
+  std::free(map);
+  return found;
+}
+
+// Waits until the server has handled every request sent so far.
+void Sync(xcb_connection_t* connection) {
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 }  // namespace
@@ -188,21 +204,25 @@ bool ScreenCapture::Grab(int left, int top, Frame24& frame, bool drawCursor) {
   return true;
 }
 
+// The grab runs on a connection of its own through XCB, whose checked
+// requests report their own errors: the refusal of a grab another client
+// holds is never mixed up with errors of other connections of the process,
+// which Xlib hands all to one process-wide handler.
 struct InterruptKeys::Impl {
-  Display* display = nullptr;
-  Window root = 0;
-  KeyCode escape = 0;
+  xcb_connection_t* connection = nullptr;
+  xcb_window_t root = 0;
+  xcb_keycode_t escape = 0;
   bool grabbed = false;
 
   ~Impl() {
     Ungrab();
-    if (display) XCloseDisplay(display);
+    if (connection) xcb_disconnect(connection);
   }
 
   void Ungrab() {
     if (!grabbed) return;
-    XUngrabKey(display, escape, AnyModifier, root);
-    XSync(display, False);
+    xcb_ungrab_key(connection, escape, root, XCB_MOD_MASK_ANY);
+    Sync(connection);  // the key is free for others once this returns
     grabbed = false;
   }
 };
@@ -212,18 +232,23 @@ InterruptKeys::~InterruptKeys() = default;
 
 bool InterruptKeys::Grab() {
   if (impl_ && impl_->grabbed) return true;
-  XSetErrorHandler(IgnoreXError);
   auto impl = std::make_unique<Impl>();
-  impl->display = XOpenDisplay(nullptr);
-  if (!impl->display) return false;
-  impl->root = DefaultRootWindow(impl->display);
-  impl->escape = XKeysymToKeycode(impl->display, XK_Escape);
+  int screen = 0;
+  impl->connection = xcb_connect(nullptr, &screen);
+  if (xcb_connection_has_error(impl->connection)) return false;
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(impl->connection));
+  for (int i = 0; i < screen && it.rem; ++i) xcb_screen_next(&it);
+  if (!it.rem) return false;
+  impl->root = it.data->root;
+  impl->escape = KeycodeOf(impl->connection, XK_Escape);
   if (!impl->escape) return false;
-  g_accessRefused = false;
-  XGrabKey(impl->display, impl->escape, AnyModifier, impl->root, False, GrabModeAsync, GrabModeAsync);
-  XSelectInput(impl->display, impl->root, KeyPressMask);
-  XSync(impl->display, False);
-  if (g_accessRefused) return false;
+  xcb_generic_error_t* refused =
+      xcb_request_check(impl->connection, xcb_grab_key_checked(impl->connection, 0, impl->root, XCB_MOD_MASK_ANY,
+                                                               impl->escape, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  if (refused) {  // another client holds the key
+    std::free(refused);
+    return false;
+  }
   impl->grabbed = true;
   impl_ = std::move(impl);
   return true;
@@ -232,10 +257,11 @@ bool InterruptKeys::Grab() {
 int InterruptKeys::Poll() {
   if (!impl_ || !impl_->grabbed) return 0;
   int code = 0;
-  while (XPending(impl_->display)) {
-    XEvent event;
-    XNextEvent(impl_->display, &event);
-    if (event.type == KeyPress && event.xkey.keycode == impl_->escape) code = kVkEscape;
+  while (xcb_generic_event_t* event = xcb_poll_for_event(impl_->connection)) {
+    if ((event->response_type & 0x7f) == XCB_KEY_PRESS &&
+        reinterpret_cast<xcb_key_press_event_t*>(event)->detail == impl_->escape)
+      code = kVkEscape;
+    std::free(event);
   }
   return code;
 }

@@ -2,19 +2,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace qm::test {
-
-namespace {
-
-bool g_refused = false;
-
-int NoteRefusal(Display*, XErrorEvent* e) {
-  if (e->error_code == BadAccess) g_refused = true;
-  return 0;
-}
-
-}  // namespace
 
 bool PressKeyOnDisplay(const char* keysymName) {
   Display* d = XOpenDisplay(nullptr);
@@ -37,19 +29,34 @@ bool LeftButtonOnDisplay(int x, int y, bool press) {
   return ok;
 }
 
+// Tries the grab itself on a connection of XCB, whose checked request
+// reports its own refusal (Xlib's error handler is one for the whole process,
+// and the recorder's thread sets it too).
 bool KeyGrabbedOnDisplay(const char* keysymName) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
   const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysymName));
-  g_refused = false;
-  auto* previous = XSetErrorHandler(NoteRefusal);
-  XGrabKey(d, code, AnyModifier, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
-  XSync(d, False);
-  XUngrabKey(d, code, AnyModifier, DefaultRootWindow(d));
-  XSync(d, False);
-  XSetErrorHandler(previous);
   XCloseDisplay(d);
-  return g_refused;
+  if (!code) return false;
+  int screen = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screen);
+  xcb_screen_iterator_t it{};
+  if (!xcb_connection_has_error(c)) {
+    it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen && it.rem; ++i) xcb_screen_next(&it);
+  }
+  if (!it.rem) {
+    xcb_disconnect(c);
+    return false;
+  }
+  const xcb_window_t root = it.data->root;
+  xcb_generic_error_t* refused = xcb_request_check(
+      c, xcb_grab_key_checked(c, 0, root, XCB_MOD_MASK_ANY, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+  if (!refused) xcb_request_check(c, xcb_ungrab_key_checked(c, code, root, XCB_MOD_MASK_ANY));
+  const bool grabbed = refused && refused->error_code == XCB_ACCESS;
+  std::free(refused);
+  xcb_disconnect(c);
+  return grabbed;
 }
 
 }  // namespace qm::test
