@@ -229,6 +229,42 @@ inline QImage Screenshot(const qmtest::ShownWindow& window, const std::string& n
   return shot;
 }
 
+// Waits for a shown window of the program that the test picks; null when
+// none came or the program ended.
+inline std::optional<qmtest::ShownWindow> WaitForWindowOf(const QProcess& program,
+                                                          const std::function<bool(const qmtest::ShownWindow&)>& which,
+                                                          int seconds = 60) {
+  const int pid = static_cast<int>(program.processId());
+  std::optional<qmtest::ShownWindow> found;
+  WaitUntil(
+      [&] {
+        for (const auto& w : qmtest::ShownWindowsOf(pid))
+          if (which(w)) found = w;
+        return found || program.state() != QProcess::Running;
+      },
+      seconds);
+  return found;
+}
+
+// The same, once the window has found its place: the toolkit may show a
+// window first where it was made and move it soon after, so the window
+// counts as placed when it is found at the same place twice in a row.
+inline std::optional<qmtest::ShownWindow> WaitForPlacedWindowOf(
+    const QProcess& program, const std::function<bool(const qmtest::ShownWindow&)>& which, int seconds = 60) {
+  std::optional<qmtest::ShownWindow> last;
+  return WaitForWindowOf(
+      program,
+      [&](const qmtest::ShownWindow& w) {
+        if (!which(w)) return false;
+        const bool same = last && last->id == w.id && last->x == w.x && last->y == w.y && last->width == w.width &&
+                          last->height == w.height;
+        last = w;
+        if (!same) QThread::msleep(100);
+        return same;
+      },
+      seconds);
+}
+
 // One run of the program, seen from outside: its windows on the X server.
 class Session {
  public:
@@ -253,33 +289,12 @@ class Session {
   // the program ended.
   std::optional<qmtest::ShownWindow> WaitForWindow(const std::function<bool(const qmtest::ShownWindow&)>& which,
                                                    int seconds = 60) const {
-    std::optional<qmtest::ShownWindow> found;
-    WaitUntil(
-        [&] {
-          for (const auto& w : Windows())
-            if (which(w)) found = w;
-          return found || !Running();
-        },
-        seconds);
-    return found;
+    return WaitForWindowOf(m_process, which, seconds);
   }
-  // The same, once the window has found its place: the toolkit may show a
-  // window first where it was made and move it soon after, so the window
-  // counts as placed when it is found at the same place twice in a row.
+  // The same, once the window has found its place.
   std::optional<qmtest::ShownWindow> WaitForPlacedWindow(const std::function<bool(const qmtest::ShownWindow&)>& which,
                                                          int seconds = 60) const {
-    std::optional<qmtest::ShownWindow> last;
-    std::optional<qmtest::ShownWindow> placed = WaitForWindow(
-        [&](const qmtest::ShownWindow& w) {
-          if (!which(w)) return false;
-          const bool same = last && last->id == w.id && last->x == w.x && last->y == w.y && last->width == w.width &&
-                            last->height == w.height;
-          last = w;
-          if (!same) QThread::msleep(100);
-          return same;
-        },
-        seconds);
-    return placed;
+    return WaitForPlacedWindowOf(m_process, which, seconds);
   }
   // Waits until the window is no longer shown.
   bool WaitUntilGone(unsigned long id) const {

@@ -84,15 +84,15 @@ void Screenshot(const qmtest::ShownWindow& window, const std::string& name) {
 }
 
 // Waits for the process to show the login window (titled as the program)
-// and gives every window it shows then; empty when it ended first.
+// at its place and gives it first, then every other window it shows; empty
+// when it ended first.
 std::vector<qmtest::ShownWindow> WaitForLogin(QProcess& program) {
-  const int pid = static_cast<int>(program.processId());
-  std::vector<qmtest::ShownWindow> shown;
-  WaitUntil([&] {
-    shown = qmtest::ShownWindowsOf(pid);
-    return (!shown.empty() && shown[0].title == "Quillmar Assembly") || program.state() == QProcess::NotRunning;
-  });
-  if (program.state() != QProcess::Running) shown.clear();
+  const std::optional<qmtest::ShownWindow> login = qmprog::WaitForPlacedWindowOf(
+      program, [](const qmtest::ShownWindow& w) { return w.title == "Quillmar Assembly"; });
+  if (!login || program.state() != QProcess::Running) return {};
+  std::vector<qmtest::ShownWindow> shown{*login};
+  for (const qmtest::ShownWindow& w : qmtest::ShownWindowsOf(static_cast<int>(program.processId())))
+    if (w.id != login->id) shown.push_back(w);
   return shown;
 }
 
@@ -243,15 +243,10 @@ TEST(Startup, ALessonFileOpensItsModelBehindTheSplashInTheMainFrame) {
   EXPECT_EQ(config.GetValue("GENERAL", "LANG"), "0");
 }
 
-// The first window of the process besides the one given, once one shows.
+// The first window of the process besides the one given, once one shows
+// at its place.
 std::optional<qmtest::ShownWindow> WaitForPopup(QProcess& program, unsigned long besides) {
-  std::optional<qmtest::ShownWindow> popup;
-  WaitUntil([&] {
-    for (const qmtest::ShownWindow& window : qmtest::ShownWindowsOf(static_cast<int>(program.processId())))
-      if (window.id != besides) popup = window;
-    return popup || program.state() == QProcess::NotRunning;
-  });
-  return popup;
+  return qmprog::WaitForPlacedWindowOf(program, [&](const qmtest::ShownWindow& w) { return w.id != besides; });
 }
 
 bool WaitForPopupGone(QProcess& program, unsigned long popup) {
