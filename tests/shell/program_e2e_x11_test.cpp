@@ -154,6 +154,8 @@ TEST_F(ProgramTest, WorkSaveTheStateQuitAndOpenItAtTheNextStart) {
       Watch counter(StepCounter(view));
       ASSERT_TRUE(PlacedBy(view, view.center())) << "the click in the view placed nothing";
       ASSERT_TRUE(counter.Changed()) << "the step counter does not count the drive shaft";
+      ASSERT_TRUE(ComesToRest(StepCounter(view)));
+      ASSERT_TRUE(ComesToRest(library));
       counterPlaced = Grab(StepCounter(view));
       libraryPlaced = Grab(library);
       Screenshot(*frame, "program_placed.png");
@@ -197,12 +199,16 @@ TEST_F(ProgramTest, WorkSaveTheStateQuitAndOpenItAtTheNextStart) {
     ASSERT_TRUE(ComesToRest(view));
     const QImage empty = Grab(view);
     ASSERT_NO_FATAL_FAILURE(ChooseFileByKey(session, *frame, "o", state, "program_open.png"));
+    // The program may be busy opening for a while after the dialog went,
+    // the view still showing what the dialog left there.
+    EXPECT_TRUE(WaitUntil([&] { return Grab(StepCounter(view)) == counterPlaced; }))
+        << "the step counter does not count the placed part";
+    EXPECT_TRUE(WaitUntil([&] { return Grab(library) == libraryPlaced; }))
+        << "the library still offers the placed part";
     ASSERT_TRUE(ComesToRest(view));
     const QImage opened = Grab(view);
     EXPECT_NE(opened, empty) << "the 3-D view did not change when the state was opened";
     EXPECT_TRUE(Drawn(opened));
-    EXPECT_EQ(Grab(StepCounter(view)), counterPlaced) << "the step counter does not count the placed part";
-    EXPECT_EQ(Grab(library), libraryPlaced) << "the library still offers the placed part";
     Screenshot(*frame, "program_opened.png");
     ASSERT_EQ(Quit(session, *frame, frameLayout), 0);
   }
