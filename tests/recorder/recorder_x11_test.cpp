@@ -27,7 +27,7 @@
 #include "recorder/VscapWnd.h"
 #include "tests/platform/WinTestUtil.h"
 #include "tests/recorder/AviReadBack.h"
-#include "tests/recorder/XKeys.h"
+#include "tests/support/XKeys.h"
 
 using namespace qmtest;
 using namespace recorder;
