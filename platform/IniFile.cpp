@@ -17,6 +17,7 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'M', 'I', 'N', 'I', 'D', 'A', 'T'};
 constexpr size_t kHeader = sizeof kMagic + 8;
 constexpr uint32_t kMaxText = 256u * 1024u * 1024u;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";  // UTF-8 byte-order mark
 
 void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -106,9 +107,7 @@ std::optional<COLORREF> ParseRgb(std::string_view s) {
 }  // namespace
 
 void CIniFile::ParseText(std::string_view text) {
-  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-      static_cast<unsigned char>(text[2]) == 0xBF)
-    text.remove_prefix(3);
+  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
   Section* current = nullptr;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -160,6 +159,10 @@ std::string CIniFile::ToText() const {
     for (const Entry& e : s.entries) out += e.key + "=" + e.value + "\n";
     out += "\n";
   }
+  // A first key that starts with the byte-order mark would lose it to the
+  // reader, which takes a leading mark for the file's: the text gets one of
+  // its own.
+  if (out.starts_with(kBom)) out.insert(0, kBom);
   return out;
 }
 

@@ -185,6 +185,28 @@ TEST(IniFile, TextRoundTripKeepsOrderAndValues) {
   EXPECT_EQ(back.GetValue("MODEL1", "MODELTRANS1"), "TRANS(1,2,3) ROT(0,0,0,0,0,1,90)");
 }
 
+// The reader takes a leading byte-order mark for the file's; a first key
+// that starts with one keeps it through a write and a read, whether it was
+// read so or set.
+TEST(IniFile, AFirstKeyStartingWithTheByteOrderMarkKeepsIt) {
+  const std::string bom = "\xEF\xBB\xBF";
+  CIniFile read;
+  ASSERT_TRUE(read.ReadFromBytes(bom + bom + "K=1\n"));
+  CIniFile set;
+  ASSERT_TRUE(set.SetValue("", bom + "K", "1"));
+  for (const CIniFile* ini : {&read, &set}) {
+    ASSERT_EQ(ini->KeyNames(""), std::vector<std::string>{bom + "K"});
+    CIniFile back;
+    ASSERT_TRUE(back.ReadFromBytes(ini->ToText()));
+    EXPECT_EQ(back.KeyNames(""), std::vector<std::string>{bom + "K"});
+    EXPECT_EQ(back.GetValue("", bom + "K"), "1");
+  }
+  // A file without such a key is written without a mark.
+  CIniFile plain;
+  ASSERT_TRUE(plain.SetValue("A", "K", "1"));
+  EXPECT_FALSE(plain.ToText().starts_with(bom));
+}
+
 TEST(IniFile, PackedRoundTripAndDamageIsRefused) {
   TempDir dir;
   CIniFile ini(dir / "model.ini");
